@@ -1,0 +1,73 @@
+#include "frame/engine_window.h"
+
+#include "frame/log.h"
+#include "graphics/graphics_device.h"
+#include "graphics/scene.h"
+
+#include "platform/global_order.h"
+
+namespace kv {
+
+KV_STATE EngineWindowState g_window;
+
+platform::Rect EngineWindowRect(int width, int height, int screenWidth, int screenHeight) {
+  const int x = screenWidth > width ? (screenWidth - width) / 2 : 0;
+  const int y = screenHeight > height ? (screenHeight - height) / 2 : 0;
+  const int w = screenWidth > width ? width : screenWidth;
+  const int h = screenHeight > height - 30 ? height : screenHeight - 30;
+  return platform::Rect{x, y, x + w, y + h};
+}
+
+void CreateEngineWindow(const wchar_t* cursorFile, int /*iconId*/, const wchar_t* title,
+                        int width, int height, bool autoResize) {
+  Log(L"Инициализация окна приложения");
+  g_window.autoResize = autoResize;
+  g_window.requestedWidth = width;
+  g_window.requestedHeight = height;
+  if (cursorFile) {
+    g_window.cursorFile = std::wstring(cursorFile);
+    platform::SetCursorFromFile(*g_window.cursorFile);  // a bad file keeps the arrow
+  }
+  if (!g_window.window) {
+    const platform::Rect rect =
+        EngineWindowRect(width, height, platform::ScreenWidth(), platform::ScreenHeight());
+    g_window.window =
+        platform::CreateAppWindow(title ? title : L"", rect, EngineWindowProcedure);
+  }
+  if (g_window.window)
+    Log(L"Инициализация окна приложения выполнена");
+  else
+    Log(L"Не удалось создать окно приложения.");
+  g_window.lastMessage = platform::Message{};
+}
+
+void ShowEngineWindow() { platform::ShowAppWindow(g_window.window); }
+
+void EngineWindowProcedure(platform::Window* /*window*/, const platform::Message& message) {
+  switch (message.kind) {
+    case platform::MessageKind::Destroy:
+      Log(L"Работа приложения успешно завершена.");
+      platform::PostQuit(0);
+      break;
+    case platform::MessageKind::Size:
+      if (g_window.autoResize) {
+        ResizeDevice();
+        SetScreenSizeFromDevice();
+      }
+      break;
+    case platform::MessageKind::SetFocus:
+      if (g_window.cursorFile) platform::SetCursorFromFile(*g_window.cursorFile);
+      break;
+    case platform::MessageKind::KillFocus:
+      platform::RestoreSystemCursor();
+      break;
+    default:
+      break;  // painting happens only in the frame loop
+  }
+}
+
+void ConstructEngineWindow() {}
+
+void TeardownEngineWindow() { platform::RestoreSystemCursor(); }
+
+}  // namespace kv

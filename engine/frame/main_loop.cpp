@@ -1,0 +1,53 @@
+// The main loop for programs the engine owns, and single frames for hosts.
+#include "frame/engine_window.h"
+#include "graphics/graphics_device.h"
+#include "graphics/scene.h"
+#include "input/input_hooks.h"
+#include "kivrel.h"
+#include "sound/sound_hooks.h"
+
+namespace kv {
+
+namespace {
+
+bool ShouldStop() {
+  if (g_window.lastMessage.kind == platform::MessageKind::Quit) return true;
+  // Without a window nothing could ever post the quit that ends the loop.
+  return g_window.window == nullptr;
+}
+
+}  // namespace
+
+void RunEngine(void (*frame)()) {
+  ShowEngineWindow();
+  while (!ShouldStop()) {
+    if (platform::PeekAppMessage(g_window.lastMessage)) {
+      platform::DispatchAppMessage(g_window.lastMessage);
+      continue;  // messages always come before frames, one per pass
+    }
+    if (InputInitialised() && MouseDeviceExists()) PollMouse();
+    if (frame) frame();
+    if (g_graphics.initialised && CheckDevice())
+      RenderFrame();
+    else
+      DropQueuedRequests();
+    if (SoundEngineExists()) UpdateSounds();
+  }
+}
+
+void Work() {
+  if (g_graphics.initialised && CheckDevice()) RenderFrame();
+  if (SoundEngineExists()) UpdateSounds();
+}
+
+bool Resizing() {
+  ResizeDevice();
+  SetScreenSizeFromDevice();
+  return true;
+}
+
+}  // namespace kv
+
+void RunEngine(void (*frame)()) { kv::RunEngine(frame); }
+void Work() { kv::Work(); }
+bool Resizing() { return kv::Resizing(); }

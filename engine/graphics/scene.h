@@ -1,0 +1,65 @@
+// The scene manager: layered draw queues filled during the frame and drawn once by
+// RenderScene, the viewport, and the visibility rule for world layers.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics_device.h"
+
+namespace kv {
+
+struct IntRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct SpriteRequest {
+  platform::Texture* texture = nullptr;
+  float angle = 0;  // radians, clockwise on screen
+  float x = 0, y = 0;
+  int layer = 0;
+  int width = 0, height = 0;  // drawn size after scaling
+  float scale = 1;
+  uint32_t colour = 0xFFFFFFFF;
+  bool fragment = false;
+  IntRect source;
+};
+
+struct LineRequest {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  float width = 1;
+  int layer = 0;  // as passed, not clamped
+  uint32_t colour = 0xFFFFFFFF;
+};
+
+struct SceneState {
+  bool spriteObject = false;
+  bool lineObject = false;
+  int layerCount = 0;
+  std::vector<SpriteRequest> sprites;
+  std::vector<LineRequest> lines;
+  int animationCalls = 0;
+  int spriteCalls = 0;
+  int lineCalls = 0;
+  int visibleAnimations = 0;
+  int viewportX = 0, viewportY = 0;
+  IntRect screen;
+  bool initialised = false;
+};
+
+extern SceneState g_scene;
+
+void SceneManagerIni(int layerCount);
+void SetViewport(int x, int y);
+// World-layer visibility of the unrotated, scaled box at world (x, y).
+bool IsVisible(int x, int y, int width, int height);
+void RenderScene();
+void DropQueuedRequests();
+void QueueSprite(const SpriteRequest& request);
+void QueueLine(const LineRequest& request);
+// The screen rectangle follows the device's back buffer after a resize.
+void SetScreenSizeFromDevice();
+
+void ConstructScene();
+void TeardownScene();
+
+}  // namespace kv

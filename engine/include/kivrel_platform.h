@@ -1,0 +1,13 @@
+// kivrel — the few platform services a program needs besides the engine itself.
+#pragma once
+#include "kivrel.h"
+
+// Milliseconds since an arbitrary start; wraps around after about 49.7 days.
+KIVREL_API unsigned long kvGetTime();
+// Suspends the calling thread.
+KIVREL_API void kvSleep(unsigned long milliseconds);
+// Asks the running loop to end: RunEngine returns at its next pass.
+KIVREL_API void kvPostQuit(int exitCode);
+// Destroys the window that has the input focus (the engine window in a game),
+// which ends RunEngine the same way closing the window does.
+KIVREL_API void kvDestroyForegroundWindow();

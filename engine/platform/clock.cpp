@@ -1,0 +1,54 @@
+#include "platform/clock.h"
+
+#include <time.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/test_seams.h"
+
+#include "platform/global_order.h"
+
+namespace kv::platform {
+
+namespace {
+std::optional<uint32_t> g_clock;
+std::optional<LocalTime> g_localTime;
+KV_STATE std::vector<uint32_t> g_sleeps;
+}  // namespace
+
+uint32_t TimeMs() {
+  if (g_clock) return *g_clock;
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+LocalTime Now() {
+  if (g_localTime) return *g_localTime;
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm parts{};
+  localtime_r(&ts.tv_sec, &parts);
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_wday, parts.tm_mday,
+                   parts.tm_hour,        parts.tm_min,     parts.tm_sec,
+                   static_cast<int>(ts.tv_nsec / 1000000)};
+}
+
+void SleepMs(uint32_t milliseconds) {
+  if (g_clock) {
+    g_sleeps.push_back(milliseconds);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+namespace seams {
+void SetClock(std::optional<uint32_t> milliseconds) { g_clock = milliseconds; }
+void SetLocalTime(std::optional<LocalTime> time) { g_localTime = time; }
+const std::vector<uint32_t>& RecordedSleeps() { return g_sleeps; }
+}  // namespace seams
+
+}  // namespace kv::platform

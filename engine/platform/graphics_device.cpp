@@ -1,0 +1,216 @@
+#include "platform/graphics_device.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/sdl_internal.h"
+#include "platform/test_seams.h"
+
+#include "platform/global_order.h"
+
+namespace kv::platform {
+
+namespace {
+
+struct DeviceData {
+  Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool observersAdded = false;
+  bool needsReset = false;  // the renderer lost its textures (SDL told us)
+  // seams
+  std::optional<DeviceState> forcedState;
+  bool failResets = false;
+  bool failCreation = false;
+  int resets = 0;
+  int presents = 0;
+  std::optional<std::vector<DisplayMode>> modes;
+  std::optional<DisplayMode> desktop;
+  bool keepFrames = false;
+  std::vector<uint32_t> lastFrame;
+  int lastWidth = 0, lastHeight = 0;
+};
+
+KV_STATE DeviceData g_dev;
+
+void OnEvent(const SDL_Event& event) {
+  if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET)
+    g_dev.needsReset = true;
+}
+
+void OnWindowDestroyed(Window* window) {
+  if (window != g_dev.window || !g_dev.renderer) return;
+  FlushSpriteBatch();
+  DropNativeTextures(true);
+  SDL_DestroyRenderer(g_dev.renderer);
+  g_dev.renderer = nullptr;
+}
+
+void FillBackBufferSize(PresentParams& params) {
+  if (params.backBufferWidth > 0 && params.backBufferHeight > 0) return;
+  int w = 0, h = 0;
+  if (g_dev.renderer) SDL_GetRendererOutputSize(g_dev.renderer, &w, &h);
+  params.backBufferWidth = w;
+  params.backBufferHeight = h;
+}
+
+void ApplyWindowMode(const PresentParams& params) {
+  SDL_Window* sdl = SdlWindow(g_dev.window);
+  if (!sdl || IsForeign(g_dev.window)) return;
+  if (!params.windowed) {
+    SDL_DisplayMode mode{};
+    mode.format = params.backBufferFormat;
+    mode.w = params.backBufferWidth;
+    mode.h = params.backBufferHeight;
+    mode.refresh_rate = params.fullScreenRefreshRate;
+    SDL_SetWindowDisplayMode(sdl, &mode);
+    SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+  } else if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(sdl, 0);
+  }
+}
+
+std::vector<uint32_t> ReadPixelsNow(int& width, int& height) {
+  width = height = 0;
+  if (!g_dev.renderer) return {};
+  FlushSpriteBatch();
+  SDL_GetRendererOutputSize(g_dev.renderer, &width, &height);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (pixels.empty() ||
+      SDL_RenderReadPixels(g_dev.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           width * 4) != 0)
+    return {};
+  return pixels;
+}
+
+}  // namespace
+
+bool StartGraphicsService() { return StartVideo(); }
+
+bool GetDesktopDisplayMode(DisplayMode& mode) {
+  if (g_dev.desktop) {
+    mode = *g_dev.desktop;
+    return true;
+  }
+  SDL_DisplayMode m;
+  if (!StartVideo() || SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
+  mode = DisplayMode{m.w, m.h, m.refresh_rate, m.format};
+  return true;
+}
+
+int DisplayModeCount() {
+  if (g_dev.modes) return static_cast<int>(g_dev.modes->size());
+  if (!StartVideo()) return 0;
+  int count = SDL_GetNumDisplayModes(0);
+  return count < 0 ? 0 : count;
+}
+
+bool GetDisplayModeAt(int index, DisplayMode& mode) {
+  if (g_dev.modes) {
+    if (index < 0 || index >= static_cast<int>(g_dev.modes->size())) return false;
+    mode = (*g_dev.modes)[static_cast<size_t>(index)];
+    return true;
+  }
+  SDL_DisplayMode m;
+  if (SDL_GetDisplayMode(0, index, &m) != 0) return false;
+  mode = DisplayMode{m.w, m.h, m.refresh_rate, m.format};
+  return true;
+}
+
+bool CreateDevice(Window* window, PresentParams& params) {
+  if (g_dev.renderer || g_dev.failCreation) return false;
+  SDL_Window* sdl = SdlWindow(window);
+  if (!sdl) return false;
+  g_dev.window = window;
+  ApplyWindowMode(params);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  g_dev.renderer = SDL_CreateRenderer(sdl, -1, 0);
+  if (!g_dev.renderer) return false;
+  SDL_SetRenderDrawBlendMode(g_dev.renderer, SDL_BLENDMODE_BLEND);
+  if (!g_dev.observersAdded) {
+    AddEventObserver(OnEvent);
+    AddWindowDestroyObserver(OnWindowDestroyed);
+    g_dev.observersAdded = true;
+  }
+  FillBackBufferSize(params);
+  return true;
+}
+
+bool DeviceExists() { return g_dev.renderer != nullptr; }
+
+DeviceState TestDevice() {
+  if (g_dev.forcedState) return *g_dev.forcedState;
+  if (!g_dev.renderer) return DeviceState::Other;
+  return g_dev.needsReset ? DeviceState::NotReset : DeviceState::Usable;
+}
+
+bool ResetDevice(PresentParams& params) {
+  ++g_dev.resets;
+  if (!g_dev.renderer || g_dev.failResets) return false;
+  FlushSpriteBatch();
+  DropNativeTextures(true);  // re-uploaded from their CPU copies on next use
+  ApplyWindowMode(params);
+  FillBackBufferSize(params);
+  g_dev.needsReset = false;
+  if (g_dev.forcedState == DeviceState::NotReset || g_dev.forcedState == DeviceState::Lost)
+    g_dev.forcedState.reset();
+  return true;
+}
+
+void ReleaseDevice() {
+  if (!g_dev.renderer) return;
+  FlushSpriteBatch();
+  DropNativeTextures(true);
+  SDL_DestroyRenderer(g_dev.renderer);
+  g_dev.renderer = nullptr;
+  g_dev.window = nullptr;
+}
+
+void ClearFrame(uint32_t argb) {
+  if (!g_dev.renderer) return;
+  SDL_RenderSetClipRect(g_dev.renderer, nullptr);
+  SDL_SetRenderDrawColor(g_dev.renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF,
+                         argb >> 24);
+  SDL_RenderClear(g_dev.renderer);
+}
+
+void BeginScene() {}
+
+void EndScene() { FlushSpriteBatch(); }
+
+void PresentFrame() {
+  if (!g_dev.renderer) return;
+  ++g_dev.presents;
+  FlushSpriteBatch();
+  if (g_dev.keepFrames) g_dev.lastFrame = ReadPixelsNow(g_dev.lastWidth, g_dev.lastHeight);
+  SDL_RenderPresent(g_dev.renderer);
+}
+
+SDL_Renderer* CurrentRenderer() { return g_dev.renderer; }
+
+namespace seams {
+
+void ForceDeviceState(std::optional<DeviceState> state) { g_dev.forcedState = state; }
+void FailResets(bool fail) { g_dev.failResets = fail; }
+void FailDeviceCreation(bool fail) { g_dev.failCreation = fail; }
+int ResetCount() { return g_dev.resets; }
+int PresentCount() { return g_dev.presents; }
+void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
+                     std::optional<DisplayMode> desktop) {
+  g_dev.modes = std::move(modes);
+  g_dev.desktop = desktop;
+}
+void KeepPresentedFrames(bool on) { g_dev.keepFrames = on; }
+
+std::vector<uint32_t> ReadBackBuffer(int& width, int& height) {
+  if (g_dev.keepFrames && !g_dev.lastFrame.empty()) {
+    width = g_dev.lastWidth;
+    height = g_dev.lastHeight;
+    return g_dev.lastFrame;
+  }
+  return ReadPixelsNow(width, height);
+}
+
+}  // namespace seams
+
+}  // namespace kv::platform

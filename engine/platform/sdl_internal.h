@@ -1,0 +1,36 @@
+// Shared between the platform layer's own files only: SDL is visible here.
+#pragma once
+#include <SDL.h>
+
+#include "platform/window_system.h"
+
+namespace kv::platform {
+
+SDL_Window* SdlWindow(Window* window);
+Window* WindowFromSdlId(Uint32 windowId);
+
+// Called with every event the message queue takes from SDL, before it becomes a
+// message (input devices accumulate from here).
+using EventObserver = void (*)(const SDL_Event& event);
+void AddEventObserver(EventObserver observer);
+
+// Called just before a window is destroyed (the graphics device lets go of it).
+using WindowDestroyObserver = void (*)(Window* window);
+void AddWindowDestroyObserver(WindowDestroyObserver observer);
+
+}  // namespace kv::platform
+
+namespace kv::platform {
+
+struct Texture;
+
+// The renderer of the graphics device, null when there is none.
+SDL_Renderer* CurrentRenderer();
+// The device's copy of a texture, uploaded from the CPU copy when missing.
+SDL_Texture* NativeTexture(Texture* texture);
+// Drops every texture's device copy (after a device reset or loss of the renderer).
+void DropNativeTextures(bool rendererAlive);
+// Sprite batch and line drawer flush pending vertices before the frame changes.
+void FlushSpriteBatch();
+
+}  // namespace kv::platform

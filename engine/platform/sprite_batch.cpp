@@ -1,0 +1,112 @@
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/draw_recorder.h"
+#include "platform/graphics_device.h"
+#include "platform/sdl_internal.h"
+
+#include "platform/global_order.h"
+
+namespace kv::platform {
+
+namespace {
+
+struct SpriteBatch {
+  bool exists = false;
+  Affine2D transform;
+  Texture* texture = nullptr;  // the texture of the pending run
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+KV_STATE SpriteBatch g_batch;
+
+SDL_Color ToSdlColour(uint32_t argb) {
+  return SDL_Color{static_cast<Uint8>((argb >> 16) & 0xFF), static_cast<Uint8>((argb >> 8) & 0xFF),
+                   static_cast<Uint8>(argb & 0xFF), static_cast<Uint8>(argb >> 24)};
+}
+
+SDL_FPoint Apply(const Affine2D& m, float x, float y) {
+  return SDL_FPoint{x * m.m11 + y * m.m21 + m.dx, x * m.m12 + y * m.m22 + m.dy};
+}
+
+}  // namespace
+
+Affine2D Transformation2D(float scale, float centreX, float centreY, float angle,
+                          float translateX, float translateY) {
+  // p' = R·(s·p − c) + c + t, with row vectors and y pointing down, so a positive
+  // angle turns clockwise on screen.
+  const float c = std::cos(angle), s = std::sin(angle);
+  Affine2D m;
+  m.m11 = scale * c;
+  m.m12 = scale * s;
+  m.m21 = -scale * s;
+  m.m22 = scale * c;
+  m.dx = -centreX * c + centreY * s + centreX + translateX;
+  m.dy = -centreX * s - centreY * c + centreY + translateY;
+  return m;
+}
+
+bool CreateSpriteBatch() {
+  g_batch.exists = CurrentRenderer() != nullptr;
+  return g_batch.exists;
+}
+
+bool SpriteBatchExists() { return g_batch.exists; }
+
+void SpriteBegin() {
+  g_batch.transform = Affine2D{};
+}
+
+void SpriteSetTransform(const Affine2D& transform) { g_batch.transform = transform; }
+
+void SpriteDraw(Texture* texture, const SourceRect* source, uint32_t argb) {
+  if (!texture) return;
+  SourceRect rect = source ? *source : SourceRect{0, 0, texture->width, texture->height};
+  RecordSprite(texture, source, g_batch.transform, argb);
+  if (!CurrentRenderer()) return;
+  if (texture != g_batch.texture) {
+    FlushSpriteBatch();
+    g_batch.texture = texture;
+  }
+  const float w = static_cast<float>(rect.right - rect.left);
+  const float h = static_cast<float>(rect.bottom - rect.top);
+  const float u0 = static_cast<float>(rect.left) / static_cast<float>(texture->width);
+  const float v0 = static_cast<float>(rect.top) / static_cast<float>(texture->height);
+  const float u1 = static_cast<float>(rect.right) / static_cast<float>(texture->width);
+  const float v1 = static_cast<float>(rect.bottom) / static_cast<float>(texture->height);
+  const SDL_Color colour = ToSdlColour(argb);
+  const int base = static_cast<int>(g_batch.vertices.size());
+  const Affine2D& m = g_batch.transform;
+  g_batch.vertices.push_back(SDL_Vertex{Apply(m, 0, 0), colour, SDL_FPoint{u0, v0}});
+  g_batch.vertices.push_back(SDL_Vertex{Apply(m, w, 0), colour, SDL_FPoint{u1, v0}});
+  g_batch.vertices.push_back(SDL_Vertex{Apply(m, w, h), colour, SDL_FPoint{u1, v1}});
+  g_batch.vertices.push_back(SDL_Vertex{Apply(m, 0, h), colour, SDL_FPoint{u0, v1}});
+  for (int i : {0, 1, 2, 0, 2, 3}) g_batch.indices.push_back(base + i);
+}
+
+void SpriteEnd() { FlushSpriteBatch(); }
+
+void SpriteOnLostDevice() {
+  g_batch.vertices.clear();
+  g_batch.indices.clear();
+  g_batch.texture = nullptr;
+}
+
+void SpriteOnResetDevice() {}
+
+void FlushSpriteBatch() {
+  SDL_Renderer* renderer = CurrentRenderer();
+  if (renderer && !g_batch.indices.empty() && g_batch.texture) {
+    SDL_RenderGeometry(renderer, NativeTexture(g_batch.texture), g_batch.vertices.data(),
+                       static_cast<int>(g_batch.vertices.size()), g_batch.indices.data(),
+                       static_cast<int>(g_batch.indices.size()));
+  }
+  g_batch.vertices.clear();
+  g_batch.indices.clear();
+  g_batch.texture = nullptr;
+}
+
+}  // namespace kv::platform

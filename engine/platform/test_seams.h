@@ -1,0 +1,55 @@
+// Seams for tests: never exported from the shared library.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/graphics_device.h"
+
+namespace kv::platform::seams {
+
+// Clock: when set, TimeMs() and Now() return these values.
+void SetClock(std::optional<uint32_t> milliseconds);
+void SetLocalTime(std::optional<LocalTime> time);
+// Sleeps are recorded instead of waited for while the clock is set.
+const std::vector<uint32_t>& RecordedSleeps();
+
+// Graphics device: a forced state for TestDevice(), failing resets, failing creation.
+void ForceDeviceState(std::optional<DeviceState> state);
+void FailResets(bool fail);
+void FailDeviceCreation(bool fail);
+int ResetCount();
+int PresentCount();
+// Display modes reported instead of the real ones.
+void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
+                     std::optional<DisplayMode> desktop);
+
+// Draw recorder: every sprite draw and every line, in submission order.
+struct RecordedDraw {
+  enum class Kind { Sprite, Line } kind;
+  const Texture* texture = nullptr;
+  bool hasSource = false;
+  SourceRect source{};
+  Affine2D transform{};
+  uint32_t colour = 0;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 0;
+  bool antialias = false;
+};
+void RecordDraws(bool on);
+std::vector<RecordedDraw>& RecordedDraws();
+
+// While on, every Present keeps a copy of the frame it shows.
+void KeepPresentedFrames(bool on);
+// The last presented frame when kept, else the back buffer now, as ARGB pixels.
+std::vector<uint32_t> ReadBackBuffer(int& width, int& height);
+
+// Message boxes are captured instead of shown.
+struct CapturedMessageBox {
+  std::wstring text, caption;
+};
+void CaptureMessageBoxes(bool on);
+const std::vector<CapturedMessageBox>& CapturedMessageBoxes();
+
+}  // namespace kv::platform::seams

@@ -1,0 +1,32 @@
+#include "support/test_env.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/text_convert.h"
+
+namespace kvtest {
+
+std::string ReadLogBytes() {
+  std::ifstream in("kivrel.log", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::wstring> LogMessages() {
+  std::string bytes = ReadLogBytes();
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+  std::vector<std::wstring> messages;
+  // Lines end in CR LF; a message may hold a bare LF of its own.
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    size_t tab = line.find('\t');
+    messages.push_back(kv::platform::FromUtf8(tab == std::string::npos ? line : line.substr(tab + 1)));
+    start = end + 2;
+  }
+  return messages;
+}
+
+}  // namespace kvtest
