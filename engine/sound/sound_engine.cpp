@@ -9,3 +9,7 @@ void SoundEngineIni(int /*startRate*/, bool /*positional*/) {}
 void UpdateSounds() {}
 
 }  // namespace kv
+
+namespace kv {
+void StopVoicesOfSound(const SoundRecord* /*sound*/) {}
+}  // namespace kv

@@ -1,0 +1,56 @@
+# Helpers for end-to-end tests: source it, then call e2e_init "$@" first.
+#   e2e_init BUILD_DIR SOURCE_DIR  sets BUILD, SRC, WORK (a fresh folder, removed at exit)
+#   e2e_xvfb                       starts Xvfb on a free display (800x600x24), exports DISPLAY
+#   e2e_window TITLE               waits for a window with that title, prints its id
+#   e2e_close ID                   asks the window to close (WM_DELETE_WINDOW)
+#   e2e_pixel FILE X Y             prints the pixel as RRGGBB
+#   e2e_fail MESSAGE               prints the message and exits 1
+set -u
+
+e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+e2e_cleanup() {
+  local pid
+  for pid in ${E2E_PIDS:-}; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  [ -n "${WORK:-}" ] && rm -rf "$WORK"
+}
+
+e2e_init() {
+  BUILD=$(cd "$1" && pwd)
+  SRC=$(cd "$2" && pwd)
+  WORK=$(mktemp -d /tmp/kivrel-e2e.XXXXXX)
+  E2E_PIDS=""
+  trap e2e_cleanup EXIT
+  unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+  export SDL_AUDIODRIVER=dummy
+}
+
+e2e_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X${n}-lock" ] && continue
+    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    E2E_PIDS="$E2E_PIDS $!"
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 1 50); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+  done
+  e2e_fail "could not start Xvfb"
+}
+
+e2e_window() {
+  local id
+  id=$(timeout 20 xdotool search --sync --name "^$1\$" 2>/dev/null | head -1)
+  [ -n "$id" ] || e2e_fail "no window titled '$1'"
+  echo "$id"
+}
+
+e2e_close() { "$BUILD/tests/e2e/tools/kv_wm_close" "$1"; }
+
+e2e_pixel() {
+  convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6
+}
