@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics_device.h"
+#include "platform/window_system.h"
 
 namespace kv::platform::seams {
 
@@ -44,6 +45,10 @@ std::vector<RecordedDraw>& RecordedDraws();
 void KeepPresentedFrames(bool on);
 // The last presented frame when kept, else the back buffer now, as ARGB pixels.
 std::vector<uint32_t> ReadBackBuffer(int& width, int& height);
+
+// Window messages queued ahead of the window system's own, and how many still wait.
+void PostMessageForTest(const Message& message);
+size_t PendingTestMessages();
 
 // Message boxes are captured instead of shown.
 struct CapturedMessageBox {

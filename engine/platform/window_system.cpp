@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl_internal.h"
+#include "platform/test_seams.h"
 #include "platform/text_convert.h"
 
 #include "platform/global_order.h"
@@ -248,6 +249,11 @@ void RestoreSystemCursor() {
   if (g_ws.cursor) SDL_FreeCursor(g_ws.cursor);
   g_ws.cursor = nullptr;
 }
+
+namespace seams {
+void PostMessageForTest(const Message& message) { g_ws.posted.push_back(message); }
+size_t PendingTestMessages() { return g_ws.posted.size(); }
+}  // namespace seams
 
 void* NativeSdlWindow(Window* window) { return SdlWindow(window); }
 
