@@ -24,6 +24,7 @@ struct DeviceData {
   bool failCreation = false;
   int resets = 0;
   int presents = 0;
+  int quitAfterPresents = 0;
   std::optional<std::vector<DisplayMode>> modes;
   std::optional<DisplayMode> desktop;
   bool keepFrames = false;
@@ -184,6 +185,7 @@ void PresentFrame() {
   FlushSpriteBatch();
   if (g_dev.keepFrames) g_dev.lastFrame = ReadPixelsNow(g_dev.lastWidth, g_dev.lastHeight);
   SDL_RenderPresent(g_dev.renderer);
+  if (g_dev.quitAfterPresents > 0 && g_dev.presents == g_dev.quitAfterPresents) PostQuit(0);
 }
 
 SDL_Renderer* CurrentRenderer() { return g_dev.renderer; }
@@ -195,6 +197,7 @@ void FailResets(bool fail) { g_dev.failResets = fail; }
 void FailDeviceCreation(bool fail) { g_dev.failCreation = fail; }
 int ResetCount() { return g_dev.resets; }
 int PresentCount() { return g_dev.presents; }
+void QuitAfterPresents(int presents) { g_dev.quitAfterPresents = presents; }
 void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
                      std::optional<DisplayMode> desktop) {
   g_dev.modes = std::move(modes);

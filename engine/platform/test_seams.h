@@ -23,6 +23,8 @@ void FailResets(bool fail);
 void FailDeviceCreation(bool fail);
 int ResetCount();
 int PresentCount();
+// Posts a quit once this many frames have been presented (0: never).
+void QuitAfterPresents(int presents);
 // Display modes reported instead of the real ones.
 void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
                      std::optional<DisplayMode> desktop);

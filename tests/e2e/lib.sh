@@ -52,5 +52,5 @@ e2e_window() {
 e2e_close() { "$BUILD/tests/e2e/tools/kv_wm_close" "$1"; }
 
 e2e_pixel() {
-  convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6
+  convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6 | tr "A-F" "a-f"
 }

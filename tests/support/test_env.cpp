@@ -3,6 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "frame/engine_window.h"
+#include "kivrel.h"
+#include "platform/test_seams.h"
 #include "platform/text_convert.h"
 
 namespace kvtest {
@@ -27,6 +30,28 @@ std::vector<std::wstring> LogMessages() {
     start = end + 2;
   }
   return messages;
+}
+
+namespace {
+int g_frame = 0, g_limit = 0;
+std::function<void(int)> g_each;
+}  // namespace
+
+void RunFrames(int frames, std::function<void(int)> each) {
+  g_frame = 0;
+  g_limit = frames;
+  g_each = std::move(each);
+  RunEngine([] {
+    ++g_frame;
+    if (g_each) g_each(g_frame);
+    if (g_frame == g_limit) {
+      kv::platform::Message close;
+      close.kind = kv::platform::MessageKind::Close;
+      close.window = kv::g_window.window;
+      kv::platform::seams::PostMessageForTest(close);
+    }
+  });
+  g_each = {};
 }
 
 }  // namespace kvtest

@@ -1,6 +1,7 @@
 // Shared helpers for unit tests.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,10 @@ const std::filesystem::path& TestDir();
 // kivrel.log of the working directory: raw bytes, and its lines without time stamps.
 std::string ReadLogBytes();
 std::vector<std::wstring> LogMessages();
+
+// Runs RunEngine for exactly `frames` frames, calling `each` with the frame number
+// (from 1) inside every frame callback, then closes the engine window the way its
+// close box does (the close is handled at the next pass, after the last frame).
+void RunFrames(int frames, std::function<void(int)> each = {});
 
 }  // namespace kvtest

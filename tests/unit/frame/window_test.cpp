@@ -74,6 +74,28 @@ TEST(EngineWindow, ClosingEndsRunEngineWithOneFarewellLine) {
   EXPECT_EQ(frames, 3);
 }
 
+TEST(MainLoop, WaitingMessagesComeBeforeAnyFrame) {
+  IniEngine(nullptr, nullptr, 0, L"messages", 200, 100, false, 0);
+  kv::platform::Message other;
+  other.kind = kv::platform::MessageKind::Other;
+  other.window = kv::g_window.window;
+  for (int i = 0; i < 3; ++i) kv::platform::seams::PostMessageForTest(other);
+  static std::vector<size_t> pendingAtFrame;
+  kvtest::RunFrames(3, [&](int frame) {
+    pendingAtFrame.push_back(kv::platform::seams::PendingTestMessages());
+    if (frame == 1)
+      for (int i = 0; i < 2; ++i) kv::platform::seams::PostMessageForTest(other);
+  });
+  EXPECT_EQ(pendingAtFrame, (std::vector<size_t>{0, 0, 0}));
+}
+
+TEST(MainLoop, FramesRenderWithANullCallback) {
+  IniEngine(nullptr, nullptr, 0, L"null callback", 200, 100, false, 0);
+  kv::platform::seams::QuitAfterPresents(3);
+  RunEngine(nullptr);
+  EXPECT_EQ(kv::platform::seams::PresentCount(), 3);
+}
+
 TEST(EngineWindow, FailedWindowCreationReturnsFromRunEngine) {
   // A failing window system: no video driver can be started.
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
