@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_RENDER_DRIVER", "software", 0);
+  // The software renderer draws straight into the window surface, without a GL
+  // context behind it (none is needed headless).
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
   std::random_device rd;
   g_dir = std::filesystem::temp_directory_path() /
           ("kivrel-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
