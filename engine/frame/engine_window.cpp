@@ -18,7 +18,7 @@ platform::Rect EngineWindowRect(int width, int height, int screenWidth, int scre
   return platform::Rect{x, y, x + w, y + h};
 }
 
-void CreateEngineWindow(const wchar_t* cursorFile, int /*iconId*/, const wchar_t* title,
+void CreateEngineWindow(const wchar_t* cursorFile, int iconId, const wchar_t* title,
                         int width, int height, bool autoResize) {
   Log(L"Инициализация окна приложения");
   g_window.autoResize = autoResize;
@@ -34,6 +34,10 @@ void CreateEngineWindow(const wchar_t* cursorFile, int /*iconId*/, const wchar_t
     g_window.window =
         platform::CreateAppWindow(title ? title : L"", rect, EngineWindowProcedure);
   }
+  // Icon 0 keeps the platform's default application icon; only the low 16 bits of an
+  // id name a resource.
+  if (g_window.window && iconId != 0)
+    platform::SetWindowIconFromResource(g_window.window, iconId & 0xFFFF);
   if (g_window.window)
     Log(L"Инициализация окна приложения выполнена");
   else

@@ -52,6 +52,11 @@ std::vector<uint32_t> ReadBackBuffer(int& width, int& height);
 void PostMessageForTest(const Message& message);
 size_t PendingTestMessages();
 
+// True while a cursor loaded from a file is the engine windows' cursor.
+bool CustomCursorActive();
+// True once the window got an icon from the program's resources.
+bool HasCustomIcon(const Window* window);
+
 // Message boxes are captured instead of shown.
 struct CapturedMessageBox {
   std::wstring text, caption;

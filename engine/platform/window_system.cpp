@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/embedded_resources.h"
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
 #include "platform/text_convert.h"
@@ -22,6 +23,7 @@ struct Window {
   WindowProcedure procedure = nullptr;
   bool foreign = false;
   bool alive = false;
+  bool customIcon = false;
 };
 
 namespace {
@@ -36,6 +38,7 @@ struct WindowSystemState {
   std::vector<EventObserver> eventObservers;
   std::vector<WindowDestroyObserver> destroyObservers;
   SDL_Cursor* cursor = nullptr;
+  bool customCursor = false;  // a cursor file is in force (shown where cursors exist)
 };
 
 KV_STATE WindowSystemState g_ws;
@@ -111,7 +114,12 @@ Window* CreateAppWindow(const std::wstring& title, const Rect& outer, WindowProc
 }
 
 Window* WindowFromNative(void* nativeHandle) {
-  if (!nativeHandle || !StartVideo()) return nullptr;
+  if (!nativeHandle) return nullptr;
+  // A host runs its own loop and never has the engine pump messages, so SDL's
+  // handlers would turn SIGINT and SIGTERM into a quit event nobody reads: the
+  // program could not be interrupted or terminated. Leave the signals to the host.
+  if (!g_ws.videoStarted) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!StartVideo()) return nullptr;
   for (auto& w : g_ws.windows)
     if (w->alive && w->foreign && SDL_GetWindowData(w->sdl, "kivrel.native") == nativeHandle)
       return w.get();
@@ -225,6 +233,18 @@ bool ReadCursorHotSpot(const std::string& path, int& x, int& y) {
 
 }  // namespace
 
+bool SetWindowIconFromResource(Window* window, int id) {
+  ResourceBytes bytes;
+  if (!window || !window->alive || !FindResource(Module::Program, L"ICON", id, bytes)) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+  SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!icon) return false;
+  SDL_SetWindowIcon(window->sdl, icon);
+  SDL_FreeSurface(icon);
+  window->customIcon = true;
+  return true;
+}
+
 bool SetCursorFromFile(const std::wstring& path) {
   if (!StartVideo()) return false;
   std::string native = NativePath(path);
@@ -234,12 +254,13 @@ bool SetCursorFromFile(const std::wstring& path) {
   ReadCursorHotSpot(native, hotX, hotY);
   hotX = std::clamp(hotX, 0, std::max(0, surface->w - 1));
   hotY = std::clamp(hotY, 0, std::max(0, surface->h - 1));
+  // A display without cursor support (headless) still takes the file as read.
   SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
   SDL_FreeSurface(surface);
-  if (!cursor) return false;
-  SDL_SetCursor(cursor);
+  if (cursor) SDL_SetCursor(cursor);
   if (g_ws.cursor) SDL_FreeCursor(g_ws.cursor);
   g_ws.cursor = cursor;
+  g_ws.customCursor = true;
   return true;
 }
 
@@ -248,11 +269,14 @@ void RestoreSystemCursor() {
   SDL_SetCursor(SDL_GetDefaultCursor());
   if (g_ws.cursor) SDL_FreeCursor(g_ws.cursor);
   g_ws.cursor = nullptr;
+  g_ws.customCursor = false;
 }
 
 namespace seams {
 void PostMessageForTest(const Message& message) { g_ws.posted.push_back(message); }
 size_t PendingTestMessages() { return g_ws.posted.size(); }
+bool CustomCursorActive() { return g_ws.customCursor; }
+bool HasCustomIcon(const Window* window) { return window && window->customIcon; }
 }  // namespace seams
 
 void* NativeSdlWindow(Window* window) { return SdlWindow(window); }

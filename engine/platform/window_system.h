@@ -59,6 +59,10 @@ bool PeekAppMessage(Message& message);
 void DispatchAppMessage(const Message& message);
 void PostQuit(int exitCode);
 
+// The window's icon from the program's embedded ICON resource `id`; false when there
+// is no such resource or it cannot be decoded (the window keeps the default icon).
+bool SetWindowIconFromResource(Window* window, int id);
+
 // Cursor for the engine's windows, from a Windows .cur (or .ico/.png) file.
 bool SetCursorFromFile(const std::wstring& path);
 void RestoreSystemCursor();

@@ -42,7 +42,8 @@ TEST(EngineWindow, WindowIniCreatesWindowDeviceAndLogsInOrder) {
   EXPECT_FALSE(kv::g_scene.initialised);  // WindowIni leaves the scene to the program
   const std::vector<std::wstring> expected = {
       L"Инициализация окна приложения", L"Инициализация окна приложения выполнена",
-      L"Инициализация графики...", L"Инициализация графики выполнена."};
+      L"Инициализация графики...", L"Инициализация графики выполнена.",
+      L"Инициализация системы ввода.", L"Инициализация системы ввода выполнена."};
   EXPECT_EQ(kvtest::LogMessages(), expected);
 }
 
