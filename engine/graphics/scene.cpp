@@ -110,6 +110,7 @@ void ConstructScene() {
 
 void TeardownScene() {
   g_scene.sprites = {};
+  g_scene.animations = {};
   g_scene.lines = {};
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/animation.h"
 #include "platform/graphics_device.h"
 
 namespace kv {
@@ -27,7 +28,7 @@ struct SpriteRequest {
 struct LineRequest {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   float width = 1;
-  int layer = 0;  // as passed, not clamped
+  int layer = 0;  // clamped as for sprites (0 … layer count − 1)
   uint32_t colour = 0xFFFFFFFF;
 };
 
@@ -36,6 +37,7 @@ struct SceneState {
   bool lineObject = false;
   int layerCount = 0;
   std::vector<SpriteRequest> sprites;
+  std::vector<AnimationRecord> animations;  // lives for the whole run, never shrinks
   std::vector<LineRequest> lines;
   int animationCalls = 0;
   int spriteCalls = 0;

@@ -36,3 +36,159 @@ KIVREL_API void kvLog(wchar_t* message);
 // ---- Graphics and scene -----------------------------------------------------
 KIVREL_API void SceneManagerIni(int layerCount);
 KIVREL_API void SetViewport(int x, int y);
+// Queue an image (or the part left, top, right, bottom of it) by file name for this
+// frame: (x, y) is its unrotated top-left corner, turned `angle` degrees clockwise
+// about the centre of the scaled box, the colour multiplying the texture's.
+KIVREL_API void DrawSprite(wchar_t* image, int x, int y, int layer, float angle, float scale,
+                           unsigned long colour);
+KIVREL_API void DrawSpriteF(wchar_t* image, int x, int y, int left, int top, int right,
+                            int bottom, int layer, float angle, float scale,
+                            unsigned long colour);
+// A sprite sheet of frames `frameWidth` × `frameHeight` (0: square), `framesPerRow` to a
+// row; returns the animation's number. The sequences are three ints each: first
+// frame, last frame, frames per second.
+KIVREL_API int CreateAnimation(wchar_t* sheet, int frameCount, int speed, int framesPerRow,
+                               int frameWidth, int frameHeight, int layer);
+KIVREL_API int CreateAnimationEx(wchar_t* sheet, int* sequences, int sequenceCount, int speed,
+                                 int framesPerRow, int frameWidth, int frameHeight, int layer);
+// Marks an animation for this frame (angle in degrees); false once it has run past
+// its end frame.
+KIVREL_API bool DrawSpriteA(int animation, int x, int y, int layer, float angle, float scale,
+                            unsigned long colour);
+// Switches to sequence 1, 2, …: its first frame (unless already current), end frame
+// and speed.
+KIVREL_API void SetAnimation(int animation, int sequence);
+// Back to the first frame of the current sequence.
+KIVREL_API void ResetAnimation(int animation);
+// Frames per second; 0 pauses.
+KIVREL_API void SetAnimationSpeed(int animation, int speed);
+// A line of `width` pixels; on layers other than 0 in world coordinates, clipped to
+// the screen.
+KIVREL_API void DrawLine(int x1, int y1, int x2, int y2, float width, int layer,
+                         unsigned long colour);
+
+// ---- Input ------------------------------------------------------------------
+// Keys are asked for by scan code (the KV_KEY_ constants below). The mouse is read
+// once per frame by the main loop: movement and wheel are the changes since the
+// previous frame (wheel 120 per notch, positive away from the user), the buttons
+// their state at this frame. While the window is not in the foreground every key and
+// button reads as up and nothing moves. The cursor is in the window's client
+// coordinates (negative left of or above it) or, with the viewport added, in world
+// coordinates.
+KIVREL_API void InputIni();
+KIVREL_API bool KeyCheck(int scanCode);
+// The lowest scan code held down among the usual keys (letters, digits, function
+// keys, modifiers, numeric pad digits, navigation keys; not punctuation, the pad's
+// operators, Caps Lock, Print Screen, Page Up or Applications); 0 if none.
+KIVREL_API int KeysCheck();
+KIVREL_API bool MouseLBPress();
+KIVREL_API bool MouseRBPress();
+KIVREL_API int MouseMoveX();
+KIVREL_API int MouseMoveY();
+KIVREL_API int RollingMouse();
+KIVREL_API int GetMouseX();
+KIVREL_API int GetMouseY();
+KIVREL_API int GetWorldX();
+KIVREL_API int GetWorldY();
+
+// Scan codes: the positions of the keys on a PC keyboard, whatever the layout.
+enum {
+  KV_KEY_ESCAPE = 1,
+  KV_KEY_1 = 2, KV_KEY_2 = 3, KV_KEY_3 = 4, KV_KEY_4 = 5, KV_KEY_5 = 6,
+  KV_KEY_6 = 7, KV_KEY_7 = 8, KV_KEY_8 = 9, KV_KEY_9 = 10, KV_KEY_0 = 11,
+  KV_KEY_MINUS = 12, KV_KEY_EQUALS = 13, KV_KEY_BACKSPACE = 14, KV_KEY_TAB = 15,
+  KV_KEY_Q = 16, KV_KEY_W = 17, KV_KEY_E = 18, KV_KEY_R = 19, KV_KEY_T = 20,
+  KV_KEY_Y = 21, KV_KEY_U = 22, KV_KEY_I = 23, KV_KEY_O = 24, KV_KEY_P = 25,
+  KV_KEY_LBRACKET = 26, KV_KEY_RBRACKET = 27, KV_KEY_ENTER = 28, KV_KEY_LCONTROL = 29,
+  KV_KEY_A = 30, KV_KEY_S = 31, KV_KEY_D = 32, KV_KEY_F = 33, KV_KEY_G = 34,
+  KV_KEY_H = 35, KV_KEY_J = 36, KV_KEY_K = 37, KV_KEY_L = 38,
+  KV_KEY_SEMICOLON = 39, KV_KEY_APOSTROPHE = 40, KV_KEY_GRAVE = 41, KV_KEY_LSHIFT = 42,
+  KV_KEY_BACKSLASH = 43,
+  KV_KEY_Z = 44, KV_KEY_X = 45, KV_KEY_C = 46, KV_KEY_V = 47, KV_KEY_B = 48,
+  KV_KEY_N = 49, KV_KEY_M = 50,
+  KV_KEY_COMMA = 51, KV_KEY_PERIOD = 52, KV_KEY_SLASH = 53, KV_KEY_RSHIFT = 54,
+  KV_KEY_NUMPAD_MULTIPLY = 55, KV_KEY_LALT = 56, KV_KEY_SPACE = 57, KV_KEY_CAPSLOCK = 58,
+  KV_KEY_F1 = 59, KV_KEY_F2 = 60, KV_KEY_F3 = 61, KV_KEY_F4 = 62, KV_KEY_F5 = 63,
+  KV_KEY_F6 = 64, KV_KEY_F7 = 65, KV_KEY_F8 = 66, KV_KEY_F9 = 67, KV_KEY_F10 = 68,
+  KV_KEY_NUMLOCK = 69, KV_KEY_SCROLLLOCK = 70,
+  KV_KEY_NUMPAD7 = 71, KV_KEY_NUMPAD8 = 72, KV_KEY_NUMPAD9 = 73, KV_KEY_NUMPAD_MINUS = 74,
+  KV_KEY_NUMPAD4 = 75, KV_KEY_NUMPAD5 = 76, KV_KEY_NUMPAD6 = 77, KV_KEY_NUMPAD_PLUS = 78,
+  KV_KEY_NUMPAD1 = 79, KV_KEY_NUMPAD2 = 80, KV_KEY_NUMPAD3 = 81, KV_KEY_NUMPAD0 = 82,
+  KV_KEY_NUMPAD_DECIMAL = 83, KV_KEY_OEM_102 = 86, KV_KEY_F11 = 87, KV_KEY_F12 = 88,
+  KV_KEY_F13 = 100, KV_KEY_F14 = 101, KV_KEY_F15 = 102,
+  KV_KEY_KANA = 112, KV_KEY_ABNT_C1 = 115, KV_KEY_CONVERT = 121, KV_KEY_NOCONVERT = 123,
+  KV_KEY_YEN = 125, KV_KEY_NUMPAD_EQUALS = 141,
+  KV_KEY_PREVTRACK = 144, KV_KEY_NEXTTRACK = 153,
+  KV_KEY_NUMPAD_ENTER = 156, KV_KEY_RCONTROL = 157,
+  KV_KEY_MUTE = 160, KV_KEY_CALCULATOR = 161, KV_KEY_PLAYPAUSE = 162, KV_KEY_MEDIASTOP = 164,
+  KV_KEY_VOLUMEDOWN = 174, KV_KEY_VOLUMEUP = 176, KV_KEY_WEBHOME = 178,
+  KV_KEY_NUMPAD_COMMA = 179, KV_KEY_NUMPAD_DIVIDE = 181, KV_KEY_PRINTSCREEN = 183,
+  KV_KEY_RALT = 184, KV_KEY_PAUSE = 197,
+  KV_KEY_HOME = 199, KV_KEY_UP = 200, KV_KEY_PAGEUP = 201, KV_KEY_LEFT = 203,
+  KV_KEY_RIGHT = 205, KV_KEY_END = 207, KV_KEY_DOWN = 208, KV_KEY_PAGEDOWN = 209,
+  KV_KEY_INSERT = 210, KV_KEY_DELETE = 211,
+  KV_KEY_LWIN = 219, KV_KEY_RWIN = 220, KV_KEY_APPS = 221, KV_KEY_POWER = 222,
+  KV_KEY_SLEEP = 223, KV_KEY_WEBSEARCH = 229, KV_KEY_WEBFAVORITES = 230,
+  KV_KEY_WEBREFRESH = 231, KV_KEY_WEBSTOP = 232, KV_KEY_WEBFORWARD = 233,
+  KV_KEY_WEBBACK = 234, KV_KEY_MYCOMPUTER = 235, KV_KEY_MAIL = 236, KV_KEY_MEDIASELECT = 237
+};
+
+// ---- Resources --------------------------------------------------------------
+// Images (.png .jpg .bmp .dds .tga) and sounds (.wav) are addressed by bare file
+// name, found anywhere below the current folder and loaded on first use. An image
+// that cannot be loaded draws as the "missing picture" and is reported in the log.
+// Starts the registry once (IniEngine does it without a folder); with a folder,
+// loads every image and sound in that folder tree behind a loading dialog first.
+KIVREL_API void ResourceIni(wchar_t* folder);
+// Registers a resource now: search = true looks for the bare name below the current
+// folder, search = false loads exactly the path and registers its file-name part.
+KIVREL_API void LoadRes(wchar_t* name, bool search);
+// Releases the image or sound of that registered name.
+KIVREL_API void DeleteRes(wchar_t* name);
+
+// ---- Sound ------------------------------------------------------------------
+// Sounds are .wav files addressed by file name, like images. Every play gets a
+// voice of its own; SoundPlayEx returns its id (0 = nothing played). A voice at
+// (x, y) with x + y != 0 is positioned: with positional volume on, it plays at full
+// volume up to the inner radius from the listener and falls silent at the outer one.
+KIVREL_API void SoundEngineIni(int startRate, bool positional);
+KIVREL_API void SoundPlay(wchar_t* name, float volume, int x, int y, int innerRadius,
+                          int outerRadius);
+KIVREL_API unsigned long SoundPlayEx(wchar_t* name, float volume, int x, int y,
+                                     int innerRadius, int outerRadius, bool repeat,
+                                     int repeatCount, int interval, bool chanceOn,
+                                     int chance);
+KIVREL_API void SoundStop(unsigned long id);
+KIVREL_API void SoundsStop();
+KIVREL_API void SoundPause(unsigned long id);
+KIVREL_API void SoundsPause();
+KIVREL_API void SoundRestore(unsigned long id);
+KIVREL_API void SoundsRestore();
+KIVREL_API void SetSoundVolume(unsigned long id, float volume);
+KIVREL_API void SetSoundsVolume(float volume);
+KIVREL_API void SetSoundPos(unsigned long id, int x, int y);
+KIVREL_API void SetSoundListener(int x, int y);
+KIVREL_API bool GetSoundState(unsigned long id);
+
+// ---- Network ----------------------------------------------------------------
+// A TCP server or a TCP client over IPv4 (the first start decides which, for the
+// whole process). Texts travel with their terminating zero, at most 1024 bytes per
+// send, with no other framing: a receiver may get texts split or joined.
+// The callbacks run on the network's own threads: data (socket, bytes followed by a
+// zero byte, count 1..1024; the bytes live only during the call), connected and
+// disconnected (socket). A peer's connected callback comes before any of its data;
+// connected callbacks never overlap each other, nor do disconnected ones. Any may be
+// null, and NetIni may be called again at any time; it returns true.
+KIVREL_API bool NetIni(void (*data)(int, char*, int), void (*connected)(int),
+                       void (*disconnected)(int));
+// Listens on the address ("0…" or null: every local address) and port; prints
+// "Start server". Failures show "Error" message boxes.
+KIVREL_API void CreateServer(wchar_t* address, int port);
+// Connects to the dotted address and port on a thread of its own; prints
+// "connect failed" when nothing answers. Its socket is the client socket.
+KIVREL_API void CreateClient(wchar_t* address, int port);
+// Sends the text and its zero to a peer (socket 0: the client socket). A text of
+// more than 1023 characters is cut to 1023 in the caller's buffer first.
+KIVREL_API void NetSend(int socket, char* text);
+// Ends the connection; its disconnected callback follows from the network thread.
+KIVREL_API void CloseConnect(int socket);

@@ -6,7 +6,9 @@ namespace kv {
 
 bool InputInitialised();
 bool MouseDeviceExists();
-void InitInput(platform::Window* window);
+// Starts keyboard and mouse on the window; true when input is, or already was, complete.
+bool InitInput(platform::Window* window);
+// Reads the mouse once per frame: movement and wheel since the previous poll.
 void PollMouse();
 
 void ConstructInput();

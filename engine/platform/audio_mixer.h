@@ -66,6 +66,8 @@ namespace seams {
 // While on (set before StartAudio), no output device is opened and nothing is
 // mixed unless a test calls MixAudio.
 void UseManualAudio(bool on);
+// While set, StartAudio fails with this result (NoSubsystem or NoDevice).
+void FailAudioStart(AudioStart result);
 // Mixes `frames` device frames into `out` exactly as the audio thread does.
 void MixAudio(float* out, int frames);
 // Frames of its current buffer that the voice has played.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kv::platform {
 
@@ -15,7 +16,15 @@ struct ResourceBytes {
 
 // By type ("BITMAP", "ICON", "WAVE", ...) and numeric id, or by type and name.
 bool FindResource(Module module, const std::wstring& type, int id, ResourceBytes& out);
+// A name "#123" is the id 123. Types and names match without regard to ASCII case.
 bool FindResource(Module module, const std::wstring& type, const std::wstring& name,
                   ResourceBytes& out);
+
+namespace seams {
+// Resources that tests give the program, searched before its embedded table (id < 0:
+// by name). The bytes are copied and live until the process ends.
+void AddProgramResource(const std::wstring& type, int id, const std::wstring& name,
+                        const std::vector<uint8_t>& bytes);
+}  // namespace seams
 
 }  // namespace kv::platform

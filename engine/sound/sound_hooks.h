@@ -7,6 +7,10 @@ bool SoundEngineExists();
 void SoundEngineIni(int startRate, bool positional);
 void UpdateSounds();
 
+// At library unload, before the registry frees the sounds: silences the output and
+// forgets every voice, so that the audio thread never reads released sound data.
+void TeardownSound();
+
 }  // namespace kv
 
 namespace kv {

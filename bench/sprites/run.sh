@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs bench_sprites on the software renderer and on OpenGL (Mesa), both under a
+# virtual X display:  bash bench/sprites/run.sh BUILD_DIR [benchmark options]
+set -eu
+build=${1:?usage: run.sh BUILD_DIR [benchmark options]}
+shift
+bench="$build/bench/sprites/bench_sprites"
+for n in $(seq 90 140); do [ -e "/tmp/.X${n}-lock" ] || break; done
+Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=":$n" SDL_AUDIODRIVER=dummy
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for driver in software opengl; do
+  echo "== SDL_RENDER_DRIVER=$driver =="
+  SDL_RENDER_DRIVER=$driver "$bench" "$@"
+done

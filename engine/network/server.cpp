@@ -1,0 +1,103 @@
+// The TCP server: one thread accepts connections, one thread per peer receives.
+#include <string>
+
+#include "network/network_state.h"
+#include "platform/net_socket.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kBacklog = 10;
+
+void PeerThread(NetworkState& net, const std::shared_ptr<Connection>& peer) {
+  ReceiveChunks(net, peer->socket);
+  {
+    std::lock_guard<std::mutex> lock(net.disconnectLock);
+    const PeerCallback disconnected = net.onDisconnected.load();
+    if (disconnected && !net.stopping) disconnected(peer->socket);
+  }
+  RemoveConnection(net, peer);
+  CloseConnection(*peer);
+}
+
+// Connected callback first, then the client list, then the reading: no data of a
+// peer reaches the program before its connected callback has returned.
+void TakePeer(NetworkState& net, int socket) {
+  const std::shared_ptr<Connection> peer = AddConnection(net, socket, SocketRole::ServerPeer);
+  {
+    std::lock_guard<std::mutex> lock(net.connectLock);
+    const PeerCallback connected = net.onConnected.load();
+    if (connected && !net.stopping) connected(socket);
+  }
+  {
+    std::lock_guard<std::mutex> lock(net.listLock);
+    peer->listed = true;
+  }
+  if (StartNetworkThread(net, [&net, peer] { PeerThread(net, peer); })) return;
+  ShowNetworkError(net, L"Cant create tread");
+  if (net.stopping) {  // nobody will read it: close it now
+    RemoveConnection(net, peer);
+    CloseConnection(*peer);
+  }
+}
+
+void ServerThread(NetworkState& net, const std::optional<std::string>& address, uint16_t port,
+                  const std::shared_ptr<StartSignal>& started) {
+  const int listening = platform::CreateTcpSocket();
+  if (listening == platform::kNoSocket) ShowNetworkError(net, L"Cant create socket");
+  std::shared_ptr<Connection> listener;
+  if (listening != platform::kNoSocket)
+    listener = AddConnection(net, listening, SocketRole::Listening);
+
+  uint32_t where = 0;
+  const bool bound = ServerBindAddress(address, where) && listening != platform::kNoSocket &&
+                     platform::BindSocket(listening, where, port);
+  if (!bound) ShowNetworkError(net, L"Cant bind");
+  // A socket that is not bound would listen on a random port of every address; left
+  // unlistening, its accept fails as the server's failure path expects.
+  if (bound) platform::ListenSocket(listening, kBacklog);
+  WriteConsole(net, "Start server\n");
+  started->Set();
+
+  for (;;) {
+    const int socket = platform::AcceptConnection(listening);
+    if (socket == platform::kNoSocket) break;
+    TakePeer(net, socket);
+  }
+  ShowNetworkError(net, L"Invalid accept");
+  if (listener) {
+    RemoveConnection(net, listener);
+    CloseConnection(*listener);
+  }
+}
+
+}  // namespace
+
+void CreateServer(const wchar_t* address, int port) {
+  NetworkState* net = Network();
+  if (!net) return;
+  try {
+    {
+      std::lock_guard<std::mutex> lock(net->startLock);
+      if (net->clientFlag) return;
+      net->serverFlag = true;
+    }
+    // The thread gets its own copy of the address and port: a later start cannot
+    // change them under it.
+    auto started = std::make_shared<StartSignal>();
+    const std::optional<std::string> narrow = NarrowAddress(address);
+    const auto bindPort = static_cast<uint16_t>(port);
+    if (!StartNetworkThread(*net, [net, narrow, bindPort, started] {
+          ServerThread(*net, narrow, bindPort, started);
+        })) {
+      ShowNetworkError(*net, L"Cant create tread");
+      return;
+    }
+    started->WaitAtMostHalfASecond();
+  } catch (...) {
+    // out of memory: no server
+  }
+}
+
+}  // namespace kv

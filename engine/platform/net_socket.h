@@ -1,0 +1,46 @@
+// TCP sockets over IPv4 for the network subsystem: blocking calls on plain int
+// handles. A handle is never 0 (the engine reserves socket 0 for "the client
+// socket") and is not inherited by child processes.
+#pragma once
+#include <cstdint>
+
+namespace kv::platform {
+
+constexpr int kNoSocket = -1;
+constexpr uint32_t kAnyAddress = 0;  // every local address, network byte order
+
+// Prepares the sockets library; POSIX needs nothing, so this only reports success.
+bool StartSocketLibrary();
+
+// Dotted IPv4 text (the classic inet_addr forms) to an address in network byte
+// order; false when the text is null or does not parse.
+bool ParseIpv4(const char* text, uint32_t& address);
+
+// A TCP socket, or kNoSocket.
+int CreateTcpSocket();
+// Binds to the address (network byte order) and port. Listening sockets may be bound
+// again while connections of an earlier listener linger (a restarted server), but
+// never while another socket listens on the same address and port.
+bool BindSocket(int socket, uint32_t address, uint16_t port);
+bool ListenSocket(int socket, int backlog);
+// The next connection, or kNoSocket when the listening socket fails (it is not
+// listening, was shut down or closed). Interruptions and connections that broke
+// while they waited are skipped, not reported.
+int AcceptConnection(int listening);
+bool ConnectSocket(int socket, uint32_t address, uint16_t port);
+// Bytes received (1..size), 0 when the peer closed the connection, -1 on failure.
+int ReceiveBytes(int socket, char* buffer, int size);
+// Sends every byte unless the connection fails; a peer that has gone never raises
+// a signal.
+bool SendBytes(int socket, const char* bytes, int count);
+// Ends the connection in both directions; wakes any thread blocked on the socket.
+void ShutdownSocket(int socket);
+void CloseSocket(int socket);
+
+// The port the socket is bound to (host order), 0 when unknown.
+uint16_t LocalPort(int socket);
+// Waits until the socket has data or a closed connection to report, at most
+// timeoutMs milliseconds.
+bool WaitReadable(int socket, int timeoutMs);
+
+}  // namespace kv::platform

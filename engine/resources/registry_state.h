@@ -1,0 +1,72 @@
+// The registry's state, shared by the files of the resource subsystem only.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "resources/registry.h"
+#include "sound/sound_record.h"
+
+namespace kv {
+
+// Lets the name indexes be searched with a string_view (no string built per lookup).
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::wstring_view name) const {
+    return std::hash<std::wstring_view>{}(name);
+  }
+};
+using NameIndex = std::unordered_map<std::wstring, size_t, NameHash, std::equal_to<>>;
+
+struct ScanEntry {
+  std::wstring fileName;
+  std::wstring folder;  // with a trailing backslash
+  uint32_t size = 0;
+  int type = 0;
+};
+
+struct ResourceState {
+  bool started = false;
+  // Records in registration order (deletion moves the last into the gap); the
+  // indexes map each name to its position and are kept in step with every change.
+  std::vector<ImageRecord> images;
+  NameIndex imageIndex;
+  std::vector<std::unique_ptr<SoundRecord>> sounds;
+  NameIndex soundIndex;
+  // How many records draw with each texture: one owner plus any failed images
+  // that borrow it. A texture is released only when nobody else uses it.
+  std::unordered_map<platform::Texture*, int> textureUsers;
+  // Fallback textures whose records were deleted: kept until unload.
+  std::vector<platform::Texture*> retainedTextures;
+  // Textures of deleted pictures, released once the frame that may still draw them
+  // is over (ReleaseDeletedTextures).
+  std::vector<platform::Texture*> deletedTextures;
+  std::vector<std::unique_ptr<std::wstring>> textBuffers;
+  std::vector<ScanEntry> scan;
+  // While a folder is preloaded: where each scanned name was found below the
+  // current folder (nullopt: nowhere), so that the tree is walked once.
+  std::unordered_map<std::wstring, std::optional<FoundFile>, NameHash, std::equal_to<>>*
+      preloadIndex = nullptr;
+};
+
+extern ResourceState g_resources;
+
+// The characters after the last folder separator.
+std::wstring FileNamePart(const std::wstring& path);
+
+// Both share LocateFile's walk: depth first, sorted listings, bounded paths.
+// The visitor sees every non-empty file with the path of its folder (prefix) and
+// returns true to stop the walk.
+using FileVisitor = std::function<bool(const std::wstring& prefix, const std::wstring& name,
+                                       uint64_t size)>;
+bool WalkCurrentFolder(const FileVisitor& visit);
+
+// Releases a sound record: its voices are stopped first, so no voice reads freed data.
+void ReleaseSound(std::unique_ptr<SoundRecord> sound);
+
+}  // namespace kv

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# inputdemo under a real X server, driven by real X input: holding D moves the star
+# right at about 150 pixels per second, W with D moves it up and right alike, a press
+# or a quick click of the left button puts it at the mouse.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_xvfb
+
+title="Клава и Мышъ (Управление WASD + левая кнопка мыши)"
+
+# Takes a screenshot and sets SX, SY to the top-left corner of what differs from the
+# blue background.
+shot() {
+  sleep 0.3  # a few frames to draw the latest position
+  import -window "$id" "$1" || e2e_fail "no screenshot $1"
+  local corner
+  corner=$(convert "$1" -bordercolor '#0000FF' -border 1 -fuzz 20% -trim -format '%X %Y' info:)
+  corner=${corner//+/}
+  SX=${corner%% *}
+  SY=${corner##* }
+  [[ "$SX" =~ ^[0-9]+$ && "$SY" =~ ^[0-9]+$ ]] || e2e_fail "no star in $1: $corner"
+  SX=$((SX - 1)) SY=$((SY - 1))
+}
+
+within() { [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; }
+
+[ -f "$SRC/samples/data/star.png" ] || e2e_fail "samples/data/star.png is missing"
+cp "$SRC/samples/data/star.png" "$WORK/"
+cd "$WORK"
+"$BUILD/samples/inputdemo/inputdemo" 2>/dev/null &
+pid=$!
+E2E_PIDS="$E2E_PIDS $pid"
+
+# xdotool's name search does not match Cyrillic here: find the window by the ASCII
+# part of its title, then compare the whole title.
+id=$(e2e_window '[^ ]+ [^ ]+ [^ ]+ \(.+ WASD \+ .+\)')
+name=$(xprop -id "$id" _NET_WM_NAME)
+[ "$name" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] || e2e_fail "wrong title: $name"
+xdotool windowfocus --sync "$id" || e2e_fail "cannot focus the window"
+sleep 0.5
+
+# The star starts at (0, 0); its picture's own margin is what the first shot shows.
+shot start.png
+mx=$SX my=$SY
+within "$mx" 0 40 && within "$my" 0 40 || e2e_fail "star not at the top-left: $mx $my"
+
+xdotool keydown d
+sleep 1
+xdotool keyup d
+shot right.png
+x=$SX y=$SY
+[ "$y" = "$my" ] || e2e_fail "holding D moved the star vertically: $my -> $y"
+within "$((x - mx))" 110 260 || e2e_fail "holding D for 1 s moved the star $((x - mx)) pixels"
+
+xdotool mousemove --window "$id" 300 250
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+shot pressed.png
+x=$SX y=$SY
+[ "$((x - mx)) $((y - my))" = "300 250" ] ||
+  e2e_fail "a press at (300, 250) put the star at ($((x - mx)), $((y - my)))"
+
+xdotool mousemove --window "$id" 120 380 click 1
+shot clicked.png
+x0=$SX y0=$SY
+[ "$((x0 - mx)) $((y0 - my))" = "120 380" ] ||
+  e2e_fail "a click at (120, 380) put the star at ($((x0 - mx)), $((y0 - my)))"
+
+xdotool mousemove --window "$id" 490 490  # out of the star's way; no click
+xdotool keydown w d
+sleep 0.6
+xdotool keyup w d
+shot diagonal.png
+x=$SX y=$SY
+dx=$((x - x0)) up=$((y0 - y))
+within "$dx" 60 170 && within "$up" 60 170 || e2e_fail "W+D moved the star by ($dx, -$up)"
+within "$((dx - up))" -12 12 || e2e_fail "W+D moved unevenly: ($dx, -$up)"
+
+e2e_close "$id"
+for i in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && e2e_fail "the program did not end after its window was closed"
+wait "$pid" || e2e_fail "the program exited with status $?"
+
+messages=$(sed '1s/^\xEF\xBB\xBF//' kivrel.log | tr -d '\r' | cut -f2-)
+input_lines=$(printf '%s\n' "$messages" | grep 'системы ввода')
+[ "$input_lines" = "Инициализация системы ввода.
+Инициализация системы ввода выполнена." ] || e2e_fail "input start-up lines: $input_lines"
+echo "inputdemo: ok"

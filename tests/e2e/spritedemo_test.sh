@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# spritedemo on a virtual display: the star shows at (190, 170) on blue, kivrel.log
+# holds the start-up lines in order, and closing the window ends the program cleanly.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_xvfb
+
+# The registry finds the picture anywhere below the working folder.
+mkdir -p "$WORK/run/pictures"
+cp "$SRC/samples/data/star.png" "$WORK/run/pictures/"
+cd "$WORK/run"
+"$BUILD/samples/spritedemo/spritedemo" &
+pid=$!
+E2E_PIDS="$E2E_PIDS $pid"
+# Found by process: xdotool matches names against WM_NAME, which SDL writes in the C
+# locale's bytes, so a Cyrillic title is checked in _NET_WM_NAME instead.
+id=""
+for _ in $(seq 1 200); do
+  id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+  [ -n "$id" ] && break
+  sleep 0.1
+done
+[ -n "$id" ] || e2e_fail "spritedemo shows no window"
+title=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+[ "$title" = "Спрайт" ] || e2e_fail "the window is titled '$title'"
+
+pixel() { local p; p=$(e2e_pixel "$WORK/shot.png" "$1" "$2"); echo "${p^^}"; }
+
+# The star is 64 × 64 with its gold centre at (32, 34) and transparent corners.
+shown=0
+for _ in $(seq 1 50); do
+  import -window "$id" "$WORK/shot.png" 2>/dev/null
+  if [ "$(pixel 222 204)" = "FFD700" ]; then shown=1; break; fi
+  sleep 0.1
+done
+[ "$shown" = 1 ] || e2e_fail "no star at (190, 170): centre pixel is $(pixel 222 204)"
+for xy in "10 10" "489 489" "191 171" "252 171" "189 200" "254 200" "222 168" "222 235"; do
+  # shellcheck disable=SC2086
+  [ "$(pixel $xy)" = "0000FF" ] || e2e_fail "pixel ($xy) is $(pixel $xy), not the blue background"
+done
+[ "$(pixel 222 186)" = "FFD700" ] || e2e_fail "upper point of the star missing: $(pixel 222 186)"
+
+e2e_close "$id"
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && e2e_fail "spritedemo still runs after its window was closed"
+wait "$pid"
+status=$?
+[ "$status" = 0 ] || e2e_fail "spritedemo ended with status $status"
+
+# Messages without their time stamps (and without the byte-order mark).
+messages=$(sed '1s/^\xEF\xBB\xBF//; s/^[^\t]*\t//; s/\r$//' kivrel.log)
+expected=(
+  "Инициализация окна приложения"
+  "Инициализация окна приложения выполнена"
+  "Инициализация графики..."
+  "Инициализация графики выполнена."
+  "Инициализация менеджера ресурсов..."
+  "Инициализация менеджера ресурсов выполнена."
+  "Инициализация менеджера сцены..."
+  "Инициализация менеджера сцены выполнена."
+  "Инициализация системы ввода."
+  "Инициализация системы ввода выполнена."
+  "Работа приложения успешно завершена."
+)
+# Each expected line must appear after the one before it (other lines may come between).
+missing=$(printf '%s\n' "$messages" | awk -v want="$(printf '%s\n' "${expected[@]}")" '
+  BEGIN { n = split(want, lines, "\n"); i = 1 }
+  i <= n && $0 == lines[i] { i++ }
+  END { if (i <= n) print lines[i] }')
+[ -z "$missing" ] || e2e_fail "log line missing or out of order: '$missing'
+log:
+$messages"
+if printf '%s\n' "$messages" | grep -q "Файл не найден"; then
+  e2e_fail "star.png was not found: $messages"
+fi
+echo "spritedemo: star shown, log in order"

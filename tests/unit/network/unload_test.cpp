@@ -1,0 +1,63 @@
+// The network at library unload: threads still running must not outlive their state
+// or call into a program that is ending.
+#include <atomic>
+#include <string>
+
+#include "net_test_support.h"
+#include "network/network_hooks.h"
+
+namespace {
+
+using namespace nettest;
+
+TEST(NetworkUnload, EndsConnectionsWithoutCallingBackAndIgnoresLaterCalls) {
+  Recorder& rec = Recorder::Get();
+  Recorder::Register();
+  const uint16_t port = FreePort();
+  kv::CreateServer(L"127.0.0.1", port);
+  RawSocket a = RawSocket::Connect(port);
+  RawSocket b = RawSocket::Connect(port);
+  ASSERT_TRUE(WaitUntil([] { return kv::ConnectedPeers().size() == 2; }));
+
+  kv::TeardownNetwork();
+  EXPECT_TRUE(a.EndedByPeer());
+  EXPECT_TRUE(b.EndedByPeer());
+  EXPECT_EQ(rec.Count(Event::Disconnected), 0u);
+  EXPECT_FALSE(RawSocket::Connect(port).Valid());  // the listening socket is closed
+
+  char text[] = "after unload";
+  kv::NetSend(3, text);
+  kv::CloseConnect(3);
+  kv::CreateServer(L"127.0.0.1", port);
+  kv::CreateClient(L"127.0.0.1", port);
+  EXPECT_EQ(kv::NetIni(nullptr, nullptr, nullptr), true);
+  EXPECT_TRUE(kv::ConnectedPeers().empty());
+  EXPECT_FALSE(RawSocket::Connect(port).Valid());
+}
+
+std::atomic<bool> g_callbackDone{false};
+void SlowConnected(int) {
+  std::this_thread::sleep_for(2500ms);
+  g_callbackDone = true;
+}
+
+// A callback that outlasts the unload's wait keeps a working state under it.
+TEST(NetworkUnload, CallbackStillRunningAfterTheWaitFindsItsStateIntact) {
+  kv::NetIni(nullptr, SlowConnected, nullptr);
+  const uint16_t port = FreePort();
+  kv::CreateServer(L"127.0.0.1", port);
+  RawSocket a = RawSocket::Connect(port);
+  std::this_thread::sleep_for(100ms);  // the callback is running now
+
+  const auto start = std::chrono::steady_clock::now();
+  kv::TeardownNetwork();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_FALSE(g_callbackDone);
+  EXPECT_TRUE(a.EndedByPeer());
+  // After the callback the accept thread lists the peer, starts no reader (the unload
+  // has begun), closes the socket and ends: all on the state the unload left to it.
+  EXPECT_TRUE(WaitUntil([] { return g_callbackDone.load(); }, 5s));
+  std::this_thread::sleep_for(300ms);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// Whole text files for the GUI loader: encodings, byte-order marks, line ends.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "resource_files.h"
+#include "resources/registry.h"
+
+namespace {
+
+using restest::Bytes;
+
+TEST(TextFile, DecodesUnicodeAndDropsCarriageReturnsBeforeLineFeeds) {
+  // "Aя\r\n€\rb\n" and a character beyond the first plane, in every encoding.
+  const std::wstring expected = L"A\u044F\n\u20AC\rb\n\U0001F600";
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Bytes utf8 = {'A', 0xD1, 0x8F, '\r', '\n', 0xE2, 0x82, 0xAC, '\r', 'b', '\n',
+                      0xF0, 0x9F, 0x98, 0x80};
+  const Case cases[] = {
+      {"plain.txt", utf8},
+      {"bom8.txt", restest::Concat({0xEF, 0xBB, 0xBF}, utf8)},
+      {"le.txt", {0xFF, 0xFE, 'A', 0, 0x4F, 0x04, '\r', 0, '\n', 0, 0xAC, 0x20, '\r', 0, 'b', 0,
+                  '\n', 0, 0x3D, 0xD8, 0x00, 0xDE}},
+      {"be.txt", {0xFE, 0xFF, 0, 'A', 0x04, 0x4F, 0, '\r', 0, '\n', 0x20, 0xAC, 0, '\r', 0, 'b',
+                  0, '\n', 0xD8, 0x3D, 0xDE, 0x00}},
+  };
+  for (const Case& c : cases) {
+    restest::WriteFile(c.name, c.bytes);
+    size_t length = 99;
+    const wchar_t* text = kv::ReadTextFile(std::wstring(c.name, c.name + std::strlen(c.name)), length);
+    ASSERT_NE(text, nullptr) << c.name;
+    EXPECT_EQ(std::wstring(text, length), expected) << c.name;
+  }
+}
+
+TEST(TextFile, BrokenAndMissingFiles) {
+  restest::WriteFile("empty.txt", {});
+  restest::WriteFile("odd.txt", {0xFF, 0xFE, 'A', 0, 0x00, 0xD8, 'B'});  // lone surrogate, odd byte
+  restest::WriteFile("bad8.txt", {'a', 0xC3, 'b'});
+  size_t length = 99;
+  EXPECT_EQ(kv::ReadTextFile(L"missing.txt", length), nullptr);
+  EXPECT_EQ(length, 0u);
+  ASSERT_NE(kv::ReadTextFile(L"empty.txt", length), nullptr);
+  EXPECT_EQ(length, 0u);
+  const wchar_t* odd = kv::ReadTextFile(L"odd.txt", length);
+  EXPECT_EQ(std::wstring(odd, length), L"A\uFFFD\uFFFD");
+  const wchar_t* bad = kv::ReadTextFile(L"bad8.txt", length);
+  EXPECT_EQ(std::wstring(bad, length), L"a\uFFFDb");
+  // Buffers stay valid while later files are read.
+  EXPECT_EQ(std::wstring(odd, 3), L"A\uFFFD\uFFFD");
+}
+
+}  // namespace
