@@ -27,24 +27,27 @@ e2e_init() {
 }
 
 e2e_xvfb() {
+  # Xvfb picks a free display itself and reports it, so parallel tests never race
+  # for one number.
+  local fifo="$WORK/.xvfb-display"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  E2E_PIDS="$E2E_PIDS $!"
   local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X${n}-lock" ] && continue
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-    E2E_PIDS="$E2E_PIDS $!"
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
+  read -r -t 20 n <"$fifo" || e2e_fail "could not start Xvfb"
+  rm -f "$fifo"
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
   done
-  e2e_fail "could not start Xvfb"
+  e2e_fail "Xvfb on $DISPLAY does not answer"
 }
 
 e2e_window() {
   local id
-  id=$(timeout 20 xdotool search --sync --name "^$1\$" 2>/dev/null | head -1)
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
   [ -n "$id" ] || e2e_fail "no window titled '$1'"
   echo "$id"
 }
