@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <kivrel.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <new>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -83,8 +83,8 @@ void WritePictures(const std::filesystem::path& folder) {
         const uint32_t a = d >= 1.0 ? 0 : static_cast<uint32_t>(255 * std::min(1.0, (1.0 - d) * 4));
         pixels[static_cast<size_t>(y * kSide + x)] = a << 24 | r << 16 | g << 8 | b;
       }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSide, kSide, 32,
+                                                              kSide * 4, SDL_PIXELFORMAT_ARGB8888);
     const std::string path = (folder / ("bench" + std::to_string(t) + ".png")).string();
     IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
@@ -108,11 +108,11 @@ void EngineFrames(benchmark::State& state, int textures) {
   for (auto _ : state) frame();
   state.counters["allocs/frame"] = benchmark::Counter(
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
-  state.counters["time/sprite"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["time/sprite"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Engine(benchmark::State& state) { EngineFrames(state, 1); }
@@ -126,8 +126,8 @@ SDL_Texture* g_textures[kTextures] = {};
 
 bool StartPlainSdl() {
   if (g_renderer) return true;
-  g_window = SDL_CreateWindow("plain SDL", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              kWidth, kHeight, SDL_WINDOW_SHOWN);
+  g_window = SDL_CreateWindow("plain SDL", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                              kHeight, SDL_WINDOW_SHOWN);
   if (!g_window) return false;
   g_renderer = SDL_CreateRenderer(g_window, -1, 0);
   if (!g_renderer) return false;
@@ -171,11 +171,11 @@ void SdlFrames(benchmark::State& state, int textures) {
   for (auto _ : state) frame();
   state.counters["allocs/frame"] = benchmark::Counter(
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
-  state.counters["time/sprite"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["time/sprite"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PlainSdl(benchmark::State& state) { SdlFrames(state, 1); }
@@ -184,12 +184,12 @@ void BM_PlainSdl16Textures(benchmark::State& state) { SdlFrames(state, kTextures
 // Engine and SDL side by side for each size; real time, since a GPU renderer works
 // beside the calling thread. CPU time is the whole process's (Mesa's threads too).
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(1000)->Arg(10000)->Arg(50000)->UseRealTime()->MeasureProcessCPUTime()->MinTime(0.5)
-      ->Unit(benchmark::kMillisecond);
+  b->Arg(1000)->Arg(10000)->Arg(50000)->UseRealTime()->MeasureProcessCPUTime()->MinTime(0.5)->Unit(
+      benchmark::kMillisecond);
 }
 void Mixed(benchmark::internal::Benchmark* b) {
-  b->Arg(10000)->UseRealTime()->MeasureProcessCPUTime()->MinTime(0.5)
-      ->Unit(benchmark::kMillisecond);
+  b->Arg(10000)->UseRealTime()->MeasureProcessCPUTime()->MinTime(0.5)->Unit(
+      benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_Engine)->Apply(Sizes);

@@ -10,6 +10,7 @@
 #include "input/input_hooks.h"
 #include "network/network_hooks.h"
 #include "resources/resource_hooks.h"
+#include "sound/sound_hooks.h"
 #include "text/text_hooks.h"
 
 #include "platform/global_order.h"
@@ -31,6 +32,8 @@ struct EngineLifetime {
     ConstructEngineWindow();
   }
   ~EngineLifetime() {
+    // The audio thread stops before anything it could read is torn down.
+    TeardownSound();
     TeardownEngineWindow();
     TeardownTextQueue();
     TeardownScene();

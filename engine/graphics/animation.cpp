@@ -13,15 +13,15 @@ namespace kv {
 namespace {
 
 int SaturatedInt(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
-int CreateTextureAnimationEx(platform::Texture* texture, const int* sequences,
-                             int sequenceCount, int speed, int framesPerRow, int frameWidth,
-                             int frameHeight, int layer) {
+int CreateTextureAnimationEx(platform::Texture* texture, const int* sequences, int sequenceCount,
+                             int speed, int framesPerRow, int frameWidth, int frameHeight,
+                             int layer) {
   AnimationRecord record;
   record.texture = texture;
   record.frameWidth = frameWidth;
@@ -35,8 +35,7 @@ int CreateTextureAnimationEx(platform::Texture* texture, const int* sequences,
   record.visible = false;
   record.playing = true;
   if (sequences && sequenceCount > 0) {
-    record.sequences.reserve(static_cast<size_t>(sequenceCount));
-    for (int i = 0; i < sequenceCount; ++i)
+    for (size_t i = 0; i < static_cast<size_t>(sequenceCount); ++i)
       record.sequences.push_back(
           AnimationSequence{sequences[3 * i], sequences[3 * i + 1], sequences[3 * i + 2]});
   } else {
@@ -53,10 +52,10 @@ int CreateTextureAnimationEx(platform::Texture* texture, const int* sequences,
   return static_cast<int>(g_scene.animations.size()) - 1;
 }
 
-int CreateTextureAnimation(platform::Texture* texture, int frameCount, int speed,
-                           int framesPerRow, int frameWidth, int frameHeight, int layer) {
+int CreateTextureAnimation(platform::Texture* texture, int frameCount, int speed, int framesPerRow,
+                           int frameWidth, int frameHeight, int layer) {
   // The one sequence plays at the animation's speed, which SetAnimation(n, 1) restores.
-  const int sequence[3] = {0, frameCount - 1, speed};
+  const int sequence[3] = {0, SaturatedInt(static_cast<long long>(frameCount) - 1), speed};
   return CreateTextureAnimationEx(texture, sequence, 1, speed, framesPerRow, frameWidth,
                                   frameHeight, layer);
 }
@@ -69,8 +68,8 @@ int CreateAnimationEx(const wchar_t* sheet, const int* sequences, int sequenceCo
 
 int CreateAnimation(const wchar_t* sheet, int frameCount, int speed, int framesPerRow,
                     int frameWidth, int frameHeight, int layer) {
-  return CreateTextureAnimation(ImageTexture(sheet), frameCount, speed, framesPerRow,
-                                frameWidth, frameHeight, layer);
+  return CreateTextureAnimation(ImageTexture(sheet), frameCount, speed, framesPerRow, frameWidth,
+                                frameHeight, layer);
 }
 
 AnimationRecord* FindAnimation(int number) {
@@ -78,8 +77,7 @@ AnimationRecord* FindAnimation(int number) {
   return &g_scene.animations[static_cast<size_t>(number)];
 }
 
-bool DrawSpriteA(int number, int x, int y, int layer, float angle, float scale,
-                 uint32_t colour) {
+bool DrawSpriteA(int number, int x, int y, int layer, float angle, float scale, uint32_t colour) {
   if (!g_scene.initialised) return true;
   ++g_scene.animationCalls;
   AnimationRecord* a = FindAnimation(number);
@@ -157,8 +155,7 @@ platform::SourceRect FrameSource(const AnimationRecord& a) {
   const long long left = static_cast<long long>(a.frameWidth) * column;
   const long long top = static_cast<long long>(a.frameHeight) * row;
   return platform::SourceRect{SaturatedInt(left), SaturatedInt(top),
-                              SaturatedInt(left + a.frameWidth),
-                              SaturatedInt(top + a.frameHeight)};
+                              SaturatedInt(left + a.frameWidth), SaturatedInt(top + a.frameHeight)};
 }
 
 }  // namespace kv

@@ -21,14 +21,14 @@ struct AnimationRecord {
   float x = 0, y = 0;  // screen position of the unrotated top-left corner
   uint32_t colour = 0xFFFFFFFF;
   int frame = 0;
-  int endFrame = 0;  // the last frame it may reach before it stops
-  int speed = 0;     // frames per second; 0 pauses, below 0 never advances
+  int endFrame = 0;          // the last frame it may reach before it stops
+  int speed = 0;             // frames per second; 0 pauses, below 0 never advances
   uint32_t lastAdvance = 0;  // the clock value the frame timing counts from
   uint32_t elapsed = 0;
   int frameWidth = 0, frameHeight = 0;
-  int framesPerRow = 1;  // at least 1
-  bool visible = false;  // marked for this frame's render
-  int currentSequence = 1;  // 1-based
+  int framesPerRow = 1;                      // at least 1
+  bool visible = false;                      // marked for this frame's render
+  int currentSequence = 1;                   // 1-based
   std::vector<AnimationSequence> sequences;  // at least one
   int layer = 0;
   bool playing = true;
@@ -40,15 +40,14 @@ int CreateAnimationEx(const wchar_t* sheet, const int* sequences, int sequenceCo
 int CreateAnimation(const wchar_t* sheet, int frameCount, int speed, int framesPerRow,
                     int frameWidth, int frameHeight, int layer);
 // The creation calls for a texture at hand.
-int CreateTextureAnimationEx(platform::Texture* texture, const int* sequences,
-                             int sequenceCount, int speed, int framesPerRow, int frameWidth,
-                             int frameHeight, int layer);
-int CreateTextureAnimation(platform::Texture* texture, int frameCount, int speed,
-                           int framesPerRow, int frameWidth, int frameHeight, int layer);
+int CreateTextureAnimationEx(platform::Texture* texture, const int* sequences, int sequenceCount,
+                             int speed, int framesPerRow, int frameWidth, int frameHeight,
+                             int layer);
+int CreateTextureAnimation(platform::Texture* texture, int frameCount, int speed, int framesPerRow,
+                           int frameWidth, int frameHeight, int layer);
 
 // Marks the animation for this frame's render; returns whether it is still playing.
-bool DrawSpriteA(int number, int x, int y, int layer, float angle, float scale,
-                 uint32_t colour);
+bool DrawSpriteA(int number, int x, int y, int layer, float angle, float scale, uint32_t colour);
 void SetAnimation(int number, int sequence);
 void ResetAnimation(int number);
 void SetAnimationSpeed(int number, int speed);

@@ -16,9 +16,9 @@ void DrawAnimationLayer(int layer) {
     const platform::SourceRect cell = FrameSource(a);
     // Turns about the centre of the unscaled frame within the scaled box: the box's
     // own centre only at scale 1.
-    platform::SpriteSetTransform(platform::Transformation2D(
-        a.scale, static_cast<float>(a.frameWidth / 2), static_cast<float>(a.frameHeight / 2),
-        a.angle, a.x, a.y));
+    platform::SpriteSetTransform(
+        platform::Transformation2D(a.scale, static_cast<float>(a.frameWidth / 2),
+                                   static_cast<float>(a.frameHeight / 2), a.angle, a.x, a.y));
     platform::SpriteDraw(a.texture, &cell, a.colour);
     a.visible = false;
   }

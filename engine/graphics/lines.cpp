@@ -68,8 +68,7 @@ Point OntoEdge(int edge, Point p, Point q, int right, int bottom, bool fix) {
 // horizontal crossing lies beside the screen.
 Point MoveEndPoint(int code, Point p, Point q, int right, int bottom, bool fixSingleEdge) {
   const int horizontal = code & (kBelow | kAbove), vertical = code & (kLeft | kRight);
-  if (!horizontal || !vertical)
-    return OntoEdge(code, p, q, right, bottom, fixSingleEdge);
+  if (!horizontal || !vertical) return OntoEdge(code, p, q, right, bottom, fixSingleEdge);
   Point moved = OntoEdge(horizontal, p, q, right, bottom, true);
   if (moved.x < 0 || moved.x > right) moved = OntoEdge(vertical, p, q, right, bottom, true);
   return moved;
@@ -103,8 +102,8 @@ void DrawLine(int x1, int y1, int x2, int y2, float width, int layer, uint32_t c
   if (layer != 0) {
     const long long vx = g_scene.viewportX, vy = g_scene.viewportY;
     LineEnds ends;
-    if (!ClipLine(x1 - vx, y1 - vy, x2 - vx, y2 - vy, g_scene.screen.right,
-                  g_scene.screen.bottom, ends))
+    if (!ClipLine(x1 - vx, y1 - vy, x2 - vx, y2 - vy, g_scene.screen.right, g_scene.screen.bottom,
+                  ends))
       return;
     request.x1 = ends.x1;
     request.y1 = ends.y1;

@@ -95,10 +95,8 @@ void DrawTextureFragment(platform::Texture* texture, int x, int y, int left, int
   SpriteRequest request;
   request.texture = texture;
   request.angle = DegreesToRadians(angle);
-  request.width =
-      TruncatedSize(scale * static_cast<float>(static_cast<long long>(right) - left));
-  request.height =
-      TruncatedSize(scale * static_cast<float>(static_cast<long long>(bottom) - top));
+  request.width = TruncatedSize(scale * static_cast<float>(static_cast<long long>(right) - left));
+  request.height = TruncatedSize(scale * static_cast<float>(static_cast<long long>(bottom) - top));
   request.scale = scale;
   request.colour = colour;
   request.fragment = true;
@@ -114,8 +112,8 @@ void DrawSprite(wchar_t* name, int x, int y, int layer, float angle, float scale
   kv::DrawSprite(name, x, y, layer, angle, scale, static_cast<uint32_t>(colour));
 }
 
-void DrawSpriteF(wchar_t* name, int x, int y, int left, int top, int right, int bottom,
-                 int layer, float angle, float scale, unsigned long colour) {
+void DrawSpriteF(wchar_t* name, int x, int y, int left, int top, int right, int bottom, int layer,
+                 float angle, float scale, unsigned long colour) {
   kv::DrawSpriteF(name, x, y, left, top, right, bottom, layer, angle, scale,
                   static_cast<uint32_t>(colour));
 }

@@ -3,6 +3,7 @@
 #include <kivrel.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -18,9 +19,32 @@ struct PendingText {
   std::string text;  // bytes of a text whose terminating zero has not arrived yet
 };
 
+// Takes turns in the order of asking. A plain mutex goes back to the thread that just
+// released it: a peer with a long backlog of texts would keep the relay to itself, and
+// a new peer could not even be listed (its connection waits in the backlog, and once
+// that is full new ones are refused).
+class TurnLock {
+ public:
+  void lock() {
+    std::unique_lock<std::mutex> hold(lock_);
+    const unsigned long mine = next_++;
+    turn_.wait(hold, [&] { return serving_ == mine; });
+  }
+  void unlock() {
+    std::lock_guard<std::mutex> hold(lock_);
+    ++serving_;
+    turn_.notify_all();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable turn_;
+  unsigned long next_ = 0, serving_ = 0;
+};
+
 // Everything below is guarded by the peer lock. Relays send while holding it, so a
 // peer cannot leave the list in the middle of one.
-std::mutex g_peerLock;
+TurnLock g_peerLock;
 std::vector<int> g_peers;
 std::vector<PendingText> g_pending;
 std::FILE* g_out = stdout;
@@ -46,14 +70,14 @@ void PassOn(int from, std::string& text) {
 }  // namespace
 
 void SetRelayOutput(std::FILE* out) {
-  std::lock_guard<std::mutex> lock(g_peerLock);
+  std::lock_guard<TurnLock> lock(g_peerLock);
   g_out = out;
 }
 
 // A chunk may hold several texts, or the start or the rest of one: texts are passed
 // on whole, one by one, each as it completes.
 void RelayData(int socket, char* bytes, int count) {
-  std::lock_guard<std::mutex> lock(g_peerLock);
+  std::lock_guard<TurnLock> lock(g_peerLock);
   std::string& pending = PendingOf(socket);
   const char* at = bytes;
   const char* end = bytes + std::max(count, 0);
@@ -79,13 +103,13 @@ void RelayData(int socket, char* bytes, int count) {
 }
 
 void RelayConnected(int socket) {
-  std::lock_guard<std::mutex> lock(g_peerLock);
+  std::lock_guard<TurnLock> lock(g_peerLock);
   Report("Клиент подключился. ИД: ", socket);
   g_peers.push_back(socket);
 }
 
 void RelayDisconnected(int socket) {
-  std::lock_guard<std::mutex> lock(g_peerLock);
+  std::lock_guard<TurnLock> lock(g_peerLock);
   Report("Клиент отключился. ИД: ", socket);
   const auto peer = std::find(g_peers.begin(), g_peers.end(), socket);
   if (peer != g_peers.end()) g_peers.erase(peer);
@@ -99,6 +123,6 @@ void RelayDisconnected(int socket) {
 }
 
 int RelayPeerCount() {
-  std::lock_guard<std::mutex> lock(g_peerLock);
+  std::lock_guard<TurnLock> lock(g_peerLock);
   return static_cast<int>(g_peers.size());
 }

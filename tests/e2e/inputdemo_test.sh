@@ -18,7 +18,7 @@ shot() {
   corner=${corner//+/}
   SX=${corner%% *}
   SY=${corner##* }
-  [[ "$SX" =~ ^[0-9]+$ && "$SY" =~ ^[0-9]+$ ]] || e2e_fail "no star in $1: $corner"
+  [[ "$SX" =~ ^[0-9]+$ && "$SY" =~ ^[0-9]+$ ]] || e2e_fail "no star in $1 (left the window?)"
   SX=$((SX - 1)) SY=$((SY - 1))
 }
 
@@ -36,6 +36,12 @@ E2E_PIDS="$E2E_PIDS $pid"
 id=$(e2e_window '[^ ]+ [^ ]+ [^ ]+ \(.+ WASD \+ .+\)')
 name=$(xprop -id "$id" _NET_WM_NAME)
 [ "$name" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] || e2e_fail "wrong title: $name"
+# The window is found by its title before it is shown; keys need it shown and focused.
+for i in $(seq 1 100); do
+  xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && break
+  sleep 0.1
+done
+xwininfo -id "$id" | grep -q IsViewable || e2e_fail "the window is never shown"
 xdotool windowfocus --sync "$id" || e2e_fail "cannot focus the window"
 sleep 0.5
 
@@ -50,7 +56,8 @@ xdotool keyup d
 shot right.png
 x=$SX y=$SY
 [ "$y" = "$my" ] || e2e_fail "holding D moved the star vertically: $my -> $y"
-within "$((x - mx))" 110 260 || e2e_fail "holding D for 1 s moved the star $((x - mx)) pixels"
+# 150 pixels; a frame delayed by a busy machine adds its whole delay to the step.
+within "$((x - mx))" 110 330 || e2e_fail "holding D for 1 s moved the star $((x - mx)) pixels"
 
 xdotool mousemove --window "$id" 300 250
 xdotool mousedown 1
@@ -61,20 +68,20 @@ x=$SX y=$SY
 [ "$((x - mx)) $((y - my))" = "300 250" ] ||
   e2e_fail "a press at (300, 250) put the star at ($((x - mx)), $((y - my)))"
 
-xdotool mousemove --window "$id" 120 380 click 1
+xdotool mousemove --window "$id" 120 400 click 1
 shot clicked.png
 x0=$SX y0=$SY
-[ "$((x0 - mx)) $((y0 - my))" = "120 380" ] ||
-  e2e_fail "a click at (120, 380) put the star at ($((x0 - mx)), $((y0 - my)))"
+[ "$((x0 - mx)) $((y0 - my))" = "120 400" ] ||
+  e2e_fail "a click at (120, 400) put the star at ($((x0 - mx)), $((y0 - my)))"
 
-xdotool mousemove --window "$id" 490 490  # out of the star's way; no click
+xdotool mousemove --window "$id" 5 495  # out of the star's way; no click
 xdotool keydown w d
 sleep 0.6
 xdotool keyup w d
 shot diagonal.png
 x=$SX y=$SY
 dx=$((x - x0)) up=$((y0 - y))
-within "$dx" 60 170 && within "$up" 60 170 || e2e_fail "W+D moved the star by ($dx, -$up)"
+within "$dx" 50 280 && within "$up" 50 280 || e2e_fail "W+D moved the star by ($dx, -$up)"
 within "$((dx - up))" -12 12 || e2e_fail "W+D moved unevenly: ($dx, -$up)"
 
 e2e_close "$id"

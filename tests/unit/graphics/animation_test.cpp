@@ -1,11 +1,12 @@
 // Animations: frame timing against the settable clock, sequences, the frame-to-cell
 // rule, the rotation centre, visibility, and calls that must do nothing.
+#include "graphics/animation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "graphics/animation.h"
 #include "graphics/scene.h"
 #include "kivrel.h"
 #include "platform/graphics_device.h"
@@ -28,6 +29,8 @@ class AnimationTest : public ::testing::Test {
     const std::vector<uint32_t> pixels(128 * 96, 0xFFFFFFFF);
     sheet_ = kv::platform::CreateTexture(128, 96, pixels.data());
   }
+
+  void TearDown() override { kv::platform::DestroyTexture(sheet_); }
 
   // Draws the animation on the screen layer and renders one frame at `time`.
   bool FrameAt(int number, uint32_t time) {

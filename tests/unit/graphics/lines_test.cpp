@@ -1,11 +1,12 @@
 // DrawLine: clipping of world lines, the screen layer, layers outside the range, and
 // the line pass (what reaches the line drawer, and what shows on screen).
+#include "graphics/lines.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
-#include "graphics/lines.h"
 #include "graphics/scene.h"
 #include "kivrel.h"
 #include "platform/test_seams.h"
@@ -39,12 +40,10 @@ TEST_F(LinesTest, WorldLinesAreClippedToTheScreen) {
       {"second end right, quotient truncated", 0, 0, 10, 10, 810, 20, true, 10, 10, 800, 20},
       {"both ends left", 0, 0, -10, -10, -1, 500, false, 0, 0, 0, 0},
       {"viewport subtracted", 100, 100, 150, 150, 250, 150, true, 50, 50, 150, 50},
-      {"corner whose top crossing lies left of the screen", 0, 0, -100, -10, 100, 90, true, 0,
-       40, 100, 90},
-      {"second end in a corner, bottom edge", 0, 0, 100, 100, 900, 700, true, 100, 100, 767,
-       600},
-      {"second end in a corner, right edge", 0, 0, 100, 100, 1000, 650, true, 100, 100, 800,
-       528},
+      {"corner whose top crossing lies left of the screen", 0, 0, -100, -10, 100, 90, true, 0, 40,
+       100, 90},
+      {"second end in a corner, bottom edge", 0, 0, 100, 100, 900, 700, true, 100, 100, 767, 600},
+      {"second end in a corner, right edge", 0, 0, 100, 100, 1000, 650, true, 100, 100, 800, 528},
       {"across the whole screen", 0, 0, -100, 300, 900, 300, true, 0, 300, 800, 300},
       {"vertical, through top and bottom", 0, 0, 50, -100, 50, 700, true, 50, 0, 50, 600},
       {"passing outside the top-left corner", 0, 0, -100, 50, 50, -100, false, 0, 0, 0, 0},
@@ -56,8 +55,8 @@ TEST_F(LinesTest, WorldLinesAreClippedToTheScreen) {
       {"large world, far viewport", 200000, 100000, 100000, 0, 300000, 200000, true, 0, 0, 600,
        600},
       // ... nor 64 bits.
-      {"int extremes, far viewport", 1000000, 1000000, INT_MIN, INT_MIN, INT_MAX, INT_MAX, true,
-       0, 0, 600, 600},
+      {"int extremes, far viewport", 1000000, 1000000, INT_MIN, INT_MIN, INT_MAX, INT_MAX, true, 0,
+       0, 600, 600},
   };
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,16 +1,17 @@
 // Sprites and fragments: the requests they queue (sizes, angle, layers, culling), the
 // transform they are drawn with, what shows on screen, and the render order of
 // sprites, animations and lines within and across layers.
+#include "graphics/sprites.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "graphics/animation.h"
 #include "graphics/scene.h"
-#include "graphics/sprites.h"
 #include "kivrel.h"
 #include "platform/graphics_device.h"
 #include "platform/test_seams.h"
@@ -21,10 +22,24 @@ namespace {
 namespace seams = kv::platform::seams;
 using kv::platform::Texture;
 
-Texture* SolidTexture(int width, int height, uint32_t argb) {
-  const std::vector<uint32_t> pixels(static_cast<size_t>(width * height), argb);
-  return kv::platform::CreateTexture(width, height, pixels.data());
-}
+// Textures made from pixels, released when the test ends.
+class Textures {
+ public:
+  ~Textures() {
+    for (Texture* texture : made_) kv::platform::DestroyTexture(texture);
+  }
+  Texture* Make(int width, int height, const uint32_t* pixels) {
+    made_.push_back(kv::platform::CreateTexture(width, height, pixels));
+    return made_.back();
+  }
+  Texture* Solid(int width, int height, uint32_t argb) {
+    const std::vector<uint32_t> pixels(static_cast<size_t>(width * height), argb);
+    return Make(width, height, pixels.data());
+  }
+
+ private:
+  std::vector<Texture*> made_;
+};
 
 class SpritesTest : public ::testing::Test {
  protected:
@@ -34,6 +49,12 @@ class SpritesTest : public ::testing::Test {
     ASSERT_EQ(kv::g_scene.screen.right, 800);
     ASSERT_EQ(kv::g_scene.screen.bottom, 600);
   }
+
+  Texture* SolidTexture(int width, int height, uint32_t argb) {
+    return textures_.Solid(width, height, argb);
+  }
+
+  Textures textures_;
 
   const kv::SpriteRequest& Only() {
     EXPECT_EQ(kv::g_scene.sprites.size(), 1u);
@@ -119,9 +140,9 @@ struct CullCase {
 TEST_F(SpritesTest, WorldSpritesAreCulledAtTheScreenBorders) {
   Texture* texture = SolidTexture(64, 64, 0xFFFFFFFF);
   const CullCase cases[] = {
-      {100, 0, 37, 0, true},  {100, 0, 36, 0, false},  {100, 0, 899, 0, true},
-      {100, 0, 900, 0, false}, {0, 100, 0, 37, true},  {0, 100, 0, 36, false},
-      {0, 100, 0, 699, true}, {0, 100, 0, 700, false},
+      {100, 0, 37, 0, true},   {100, 0, 36, 0, false},  {100, 0, 899, 0, true},
+      {100, 0, 900, 0, false}, {0, 100, 0, 37, true},   {0, 100, 0, 36, false},
+      {0, 100, 0, 699, true},  {0, 100, 0, 700, false},
   };
   int calls = 0;
   for (const CullCase& c : cases) {
@@ -168,8 +189,9 @@ TEST_F(SpritesTest, FragmentsShowTurnedScaledTintedAndBlended) {
   // Left cell red; right cell yellow above, white below.
   std::vector<uint32_t> pixels(64 * 32, 0xFFFF0000);
   for (int y = 0; y < 32; ++y)
-    for (int x = 32; x < 64; ++x) pixels[static_cast<size_t>(y * 64 + x)] = y < 16 ? 0xFFFFFF00 : 0xFFFFFFFF;
-  Texture* strip = kv::platform::CreateTexture(64, 32, pixels.data());
+    for (int x = 32; x < 64; ++x)
+      pixels[static_cast<size_t>(y * 64 + x)] = y < 16 ? 0xFFFFFF00 : 0xFFFFFFFF;
+  Texture* strip = textures_.Make(64, 32, pixels.data());
   Texture* white = SolidTexture(16, 16, 0xFFFFFFFF);
   seams::KeepPresentedFrames(true);
   // Turned a quarter clockwise, the yellow half of the cell lies on the right.
@@ -214,13 +236,17 @@ TEST_F(SpritesTest, LayersDrawBackToFrontAndEachLayerSpritesAnimationsLines) {
   seams::RecordDraws(true);
   Work();
   // A name per draw: the texture's letter, or the line's layer.
+  const Texture* letters[] = {a, b, c, d, e};
   std::string order;
   for (const seams::RecordedDraw& draw : seams::RecordedDraws()) {
-    if (draw.kind == seams::RecordedDraw::Kind::Line)
+    if (draw.kind == seams::RecordedDraw::Kind::Line) {
       order += static_cast<char>('0' + (draw.colour & 0xFF));
-    else
-      order += draw.texture == a ? 'a' : draw.texture == b ? 'b' : draw.texture == c ? 'c'
-               : draw.texture == d ? 'd' : draw.texture == e ? 'e' : '?';
+      continue;
+    }
+    char letter = '?';
+    for (int i = 0; i < 5; ++i)
+      if (draw.texture == letters[i]) letter = static_cast<char>('a' + i);
+    order += letter;
   }
   EXPECT_EQ(order, "b2adc1e0");
   EXPECT_TRUE(kv::g_scene.sprites.empty());
@@ -230,8 +256,13 @@ TEST_F(SpritesTest, LayersDrawBackToFrontAndEachLayerSpritesAnimationsLines) {
 // A 32-bit BMP of `width` × `height` in one colour, written where the registry looks.
 void WriteBmp(const char* name, int width, int height) {
   std::ofstream out(name, std::ios::binary);
-  auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8)); };
-  auto u32 = [&](uint32_t v) { u16(static_cast<uint16_t>(v & 0xFFFF)); u16(static_cast<uint16_t>(v >> 16)); };
+  auto u16 = [&](uint16_t v) {
+    out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(static_cast<uint16_t>(v & 0xFFFF));
+    u16(static_cast<uint16_t>(v >> 16));
+  };
   const uint32_t size = static_cast<uint32_t>(width * height * 4);
   out << "BM";
   u32(54 + size);
@@ -274,7 +305,8 @@ TEST_F(SpritesTest, SpritesByNameUseTheRegisteredTexturesOwnSize) {
 }
 
 TEST(SpritesBeforeStart, CallsBeforeTheSceneManagerAreIgnored) {
-  Texture* texture = SolidTexture(8, 8, 0xFFFFFFFF);
+  Textures textures;
+  Texture* texture = textures.Solid(8, 8, 0xFFFFFFFF);
   wchar_t name[] = L"nothing.png";
   DrawSprite(name, 0, 0, 0, 0.0f, 1.0f, 0xFFFFFFFF);
   kv::DrawTextureSprite(texture, 0, 0, 0, 0.0f, 1.0f, 0xFFFFFFFF);

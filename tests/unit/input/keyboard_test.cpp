@@ -32,13 +32,13 @@ TEST_F(Keyboard, KeysCheckReportsTheLowestListedKeyHeld) {
 }
 
 TEST_F(Keyboard, KeysCheckKnowsExactlyTheNinetyOneUsualKeys) {
+  const std::pair<int, int> ranges[] = {
+      {1, 25},   {28, 38},   {42, 50},   {54, 54},   {56, 57},   {59, 77},
+      {79, 82},  {87, 88},   {100, 102}, {157, 157}, {179, 179}, {184, 184},
+      {197, 197}, {199, 200}, {203, 203}, {205, 205}, {207, 211}, {219, 220}};
   std::set<int> expected;
-  auto add = [&](int from, int to) {
+  for (auto [from, to] : ranges)
     for (int code = from; code <= to; ++code) expected.insert(code);
-  };
-  add(1, 25), add(28, 38), add(42, 50), add(54, 54), add(56, 57), add(59, 77), add(79, 82);
-  add(87, 88), add(100, 102), add(157, 157), add(179, 179), add(184, 184), add(197, 197);
-  add(199, 200), add(203, 203), add(205, 205), add(207, 211), add(219, 220);
   ASSERT_EQ(expected.size(), 91u);
   std::set<int> reported;
   for (int code = 1; code <= 255; ++code) {

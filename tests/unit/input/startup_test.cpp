@@ -47,6 +47,8 @@ struct FaultCase {
   bool keyboard;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class InputStartUpFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(InputStartUpFault, LogsStopsAndALaterInputIniStartsOver) {
