@@ -53,7 +53,8 @@ struct Tally {
   std::vector<long> count = std::vector<long>(kClients, 0);
   std::vector<std::vector<int>> last =
       std::vector<std::vector<int>>(kClients, std::vector<int>(kSessions, -1));
-  long malformed = 0, outOfOrder = 0;
+  long malformed = 0, outOfOrder = 0, echoed = 0;
+  int self = -1, selfConnection = -1;  // the client and its connection now
   std::string partial;
   std::atomic<long> total{0};
 
@@ -69,6 +70,7 @@ struct Tally {
       ++malformed;
       return;
     }
+    if (sender == self && ConnectionOf(sender, number) == selfConnection) ++echoed;
     int& lastHere = last[sender][ConnectionOf(sender, number)];
     if (number <= lastHere) ++outOfOrder;
     lastHere = number;
@@ -95,8 +97,11 @@ struct Tally {
 // One connection of a client with the thread that reads it.
 class Session {
  public:
-  Session(uint16_t port, Tally& tally) : socket_(platform::CreateTcpSocket()) {
+  Session(uint16_t port, Tally& tally, int client, int connection)
+      : socket_(platform::CreateTcpSocket()) {
     tally.partial.clear();  // a text cut off when the last session left
+    tally.self = client;
+    tally.selfConnection = connection;
     if (!platform::ConnectSocket(socket_, Loopback(), port)) {
       platform::CloseSocket(socket_);
       socket_ = platform::kNoSocket;
@@ -160,7 +165,7 @@ void BM_FiftyClientsThroughTheRelay(benchmark::State& state) {
     std::vector<Tally> tallies(kClients);
     std::vector<std::unique_ptr<Session>> staying;
     for (int c = 0; c < kStaying; ++c) {
-      staying.push_back(std::make_unique<Session>(port, tallies[c]));
+      staying.push_back(std::make_unique<Session>(port, tallies[c], c, 0));
       if (!staying.back()->Connected()) return state.SkipWithError("a client could not connect");
     }
     if (!WaitFor([] { return RelayPeerCount() == kStaying; }, deadline))
@@ -181,7 +186,7 @@ void BM_FiftyClientsThroughTheRelay(benchmark::State& state) {
     for (int c = kStaying; c < kClients; ++c) {
       senders.emplace_back([&, c] {
         for (int s = 0; s < kSessions && !failed; ++s) {
-          Session session(port, tallies[c]);
+          Session session(port, tallies[c], c, s);
           if (!session.Connected()) {
             failed = true;
             return;
@@ -199,6 +204,9 @@ void BM_FiftyClientsThroughTheRelay(benchmark::State& state) {
             if (!session.Send(c, n)) failed = true;
             else ++sent;
           }
+          // Reads along a little longer, leaves, and is away for a moment.
+          std::this_thread::sleep_for(200ms);
+          session.Leave();
           std::this_thread::sleep_for(std::chrono::milliseconds(5 + (10 * c) % 30));
         }
       });
@@ -244,8 +252,8 @@ void BM_FiftyClientsThroughTheRelay(benchmark::State& state) {
         }
       } else {
         churnDelivered += got;
-        if (t.count[c] != 0) malformed += t.count[c];  // its own texts came back
       }
+      malformed += t.echoed;  // a text came back to the connection that sent it
     }
     const long textsIn = sent.load();
     state.counters["texts_sent"] = static_cast<double>(textsIn);

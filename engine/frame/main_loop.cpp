@@ -4,6 +4,7 @@
 #include "graphics/scene.h"
 #include "input/input_hooks.h"
 #include "kivrel.h"
+#include "resources/resource_hooks.h"
 #include "sound/sound_hooks.h"
 
 namespace kv {
@@ -31,12 +32,17 @@ void RunEngine(void (*frame)()) {
       RenderFrame();
     else
       DropQueuedRequests();
+    // Pictures deleted during the frame are freed once no request can draw them.
+    ReleaseDeletedTextures();
     if (SoundEngineExists()) UpdateSounds();
   }
 }
 
 void Work() {
-  if (g_graphics.initialised && CheckDevice()) RenderFrame();
+  if (g_graphics.initialised && CheckDevice()) {
+    RenderFrame();
+    ReleaseDeletedTextures();  // the queues that could draw them are empty now
+  }
   if (SoundEngineExists()) UpdateSounds();
 }
 

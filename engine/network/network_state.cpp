@@ -64,6 +64,8 @@ std::shared_ptr<Connection> AddConnection(NetworkState& net, int socket, SocketR
   auto connection = std::make_shared<Connection>(socket, role);
   std::lock_guard<std::mutex> lock(net.listLock);
   net.sockets.push_back(connection);
+  // Opened after the unload shut every socket down: its thread must end as well.
+  if (net.stopping) ShutdownConnection(*connection);
   return connection;
 }
 

@@ -44,6 +44,8 @@ TEST_F(LinesTest, WorldLinesAreClippedToTheScreen) {
        100, 90},
       {"second end in a corner, bottom edge", 0, 0, 100, 100, 900, 700, true, 100, 100, 767, 600},
       {"second end in a corner, right edge", 0, 0, 100, 100, 1000, 650, true, 100, 100, 800, 528},
+      // The top crossing is at x = -1; Fix moves it to 0, so that edge is taken.
+      {"corner crossing rounded up onto the screen", 0, 0, 99, 100, -2, -1, true, 99, 100, 0, 0},
       {"across the whole screen", 0, 0, -100, 300, 900, 300, true, 0, 300, 800, 300},
       {"vertical, through top and bottom", 0, 0, 50, -100, 50, 700, true, 50, 0, 50, 600},
       {"passing outside the top-left corner", 0, 0, -100, 50, 50, -100, false, 0, 0, 0, 0},
