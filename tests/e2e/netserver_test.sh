@@ -105,10 +105,14 @@ say A 'it\0'
 expect_got B "hello from A" "one" "two" "split"
 expect_got C "hello from A" "Привет от B" "one" "two" "split"
 
-# C leaves: the relay goes on to B alone.
+# C leaves with a text it did not finish: it still goes out. Then the relay goes on
+# to B alone.
+say C 'bye'
+sleep 0.3
 stop_client C
+expect_got A "Привет от B" "bye"
 say A 'after C left\0'
-expect_got B "hello from A" "one" "two" "split" "after C left"
+expect_got B "hello from A" "one" "two" "split" "bye" "after C left"
 
 # B leaves: A is alone and its text goes nowhere; a newcomer gets only what follows.
 stop_client B
@@ -119,7 +123,7 @@ start_client D
 say A 'hello D\0'
 expect_got D "hello D"
 sleep 0.3
-expect_got A "Привет от B"
+expect_got A "Привет от B" "bye"
 expect_got D "hello D"
 
 printf '%s\n' "Start server" "$CONNECTED${NUM[A]}" "$CONNECTED${NUM[B]}" "$CONNECTED${NUM[C]}" \
