@@ -18,20 +18,13 @@ cmake --build build/asan -j"$jobs"
 
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKIVREL_WERROR=ON -DKIVREL_SANITIZE=thread \
   -DKIVREL_PROGRAMS=OFF -DKIVREL_BENCH=OFF
-if cmake --build build/tsan --target help | grep -q network_tests; then
-  cmake --build build/tsan -j"$jobs" --target network_tests
-  tsan=1
-else
-  tsan=0
-fi
+cmake --build build/tsan -j"$jobs" --target network_tests
 
 status=0
 echo "== unit and end-to-end tests =="
 (cd build/ci && ctest --output-on-failure -j"$jobs") || status=1
 echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 (cd build/asan && ctest --output-on-failure -j"$jobs" -LE e2e) || status=1
-if [ "$tsan" = 1 ]; then
-  echo "== network tests under ThreadSanitizer =="
-  (cd build/tsan && ctest --output-on-failure -j"$jobs" -L network) || status=1
-fi
+echo "== network tests under ThreadSanitizer =="
+(cd build/tsan && ctest --output-on-failure -j"$jobs" -L network) || status=1
 exit $status

@@ -8,10 +8,12 @@ bench="$(cd "$build" && pwd)/bench/sprites/bench_sprites"
 # The library empties kivrel.log in the working folder as it loads: not in the tree.
 scratch=$(mktemp -d /tmp/kivrel-bench-run.XXXXXX)
 cd "$scratch"
-for n in $(seq 90 140); do [ -e "/tmp/.X${n}-lock" ] || break; done
-Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and reports it.
+mkfifo "$scratch/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
+read -r -t 20 n <"$scratch/display"
 export DISPLAY=":$n" SDL_AUDIODRIVER=dummy
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 for driver in software opengl; do

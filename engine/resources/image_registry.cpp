@@ -2,6 +2,7 @@
 // for every picture that cannot be loaded, deletion.
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "frame/log.h"
 #include "platform/embedded_resources.h"
@@ -68,8 +69,13 @@ ImageRecord* LoadBySearch(std::wstring_view name) {
     if (!BorrowFallback(record, sizeKnown)) return nullptr;
   }
   ImageRecord& added = Append(std::move(record));
-  ++added.useCount;
+  CountUse(added);
   return &added;
+}
+
+// The count only grows; it saturates rather than overflow in a long run.
+void CountUse(ImageRecord& record) {
+  if (record.useCount < std::numeric_limits<int>::max()) ++record.useCount;
 }
 
 ImageRecord* Lookup(std::wstring_view name) {
@@ -78,24 +84,21 @@ ImageRecord* Lookup(std::wstring_view name) {
   return &g_resources.images[it->second];
 }
 
-}  // namespace
-
-ImageRecord* GetImage(const wchar_t* name) {
-  const std::wstring_view key = name ? std::wstring_view(name) : std::wstring_view();
-  if (ImageRecord* record = Lookup(key)) {
-    ++record->useCount;
-    return record;
-  }
-  return LoadBySearch(key);
-}
-
-ImageRecord* GetImage(const std::wstring& name) {
+ImageRecord* FindOrLoad(std::wstring_view name) {
   if (ImageRecord* record = Lookup(name)) {
-    ++record->useCount;
+    CountUse(*record);
     return record;
   }
   return LoadBySearch(name);
 }
+
+}  // namespace
+
+ImageRecord* GetImage(const wchar_t* name) {
+  return FindOrLoad(name ? std::wstring_view(name) : std::wstring_view());
+}
+
+ImageRecord* GetImage(const std::wstring& name) { return FindOrLoad(name); }
 
 void LoadImageFromPath(const std::wstring& path) {
   const std::wstring key = FileNamePart(path);
