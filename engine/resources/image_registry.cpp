@@ -52,6 +52,11 @@ ImageRecord& Append(ImageRecord&& record) {
   return g_resources.images.back();
 }
 
+// The count only grows; it saturates rather than overflow in a long run.
+void CountUse(ImageRecord& record) {
+  if (record.useCount < std::numeric_limits<int>::max()) ++record.useCount;
+}
+
 ImageRecord* LoadBySearch(std::wstring_view name) {
   ImageRecord record;
   record.name.assign(name);
@@ -71,11 +76,6 @@ ImageRecord* LoadBySearch(std::wstring_view name) {
   ImageRecord& added = Append(std::move(record));
   CountUse(added);
   return &added;
-}
-
-// The count only grows; it saturates rather than overflow in a long run.
-void CountUse(ImageRecord& record) {
-  if (record.useCount < std::numeric_limits<int>::max()) ++record.useCount;
 }
 
 ImageRecord* Lookup(std::wstring_view name) {
