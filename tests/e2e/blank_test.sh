@@ -18,14 +18,9 @@ geometry=$(xdotool getwindowgeometry "$id" | grep Geometry | awk '{print $2}')
 [ "$geometry" = "800x600" ] || e2e_fail "window is $geometry, not 800x600"
 
 e2e_close "$id"
-for i in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && e2e_fail "the program did not end after its window was closed"
-wait "$pid" || e2e_fail "the program exited with status $?"
+e2e_wait_exit "$pid" 5 "blank after its window was closed"
 
-messages=$(sed '1s/^\xEF\xBB\xBF//' kivrel.log | tr -d '\r' | cut -f2-)
+messages=$(e2e_log_messages kivrel.log)
 expected="Инициализация окна приложения
 Инициализация окна приложения выполнена
 Инициализация графики...

@@ -85,14 +85,9 @@ within "$dx" 50 280 && within "$up" 50 280 || e2e_fail "W+D moved the star by ($
 within "$((dx - up))" -12 12 || e2e_fail "W+D moved unevenly: ($dx, -$up)"
 
 e2e_close "$id"
-for i in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && e2e_fail "the program did not end after its window was closed"
-wait "$pid" || e2e_fail "the program exited with status $?"
+e2e_wait_exit "$pid" 5 "inputdemo after its window was closed"
 
-messages=$(sed '1s/^\xEF\xBB\xBF//' kivrel.log | tr -d '\r' | cut -f2-)
+messages=$(e2e_log_messages kivrel.log)
 input_lines=$(printf '%s\n' "$messages" | grep 'системы ввода')
 [ "$input_lines" = "Инициализация системы ввода.
 Инициализация системы ввода выполнена." ] || e2e_fail "input start-up lines: $input_lines"

@@ -5,6 +5,8 @@
 #   e2e_close ID                   asks the window to close (WM_DELETE_WINDOW)
 #   e2e_pixel FILE X Y             prints the pixel as RRGGBB
 #   e2e_fail MESSAGE               prints the message and exits 1
+#   e2e_wait_exit PID SECONDS WHAT waits for the program to end with status 0
+#   e2e_log_messages FILE          the messages of a kivrel.log, one a line
 set -u
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -57,3 +59,21 @@ e2e_close() { "$BUILD/tests/e2e/tools/kv_wm_close" "$1"; }
 e2e_pixel() {
   convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6 | tr "A-F" "a-f"
 }
+
+# e2e_wait_exit PID SECONDS WHAT: waits for the process to end, at most SECONDS, and
+# checks that it ended with status 0.
+e2e_wait_exit() {
+  local pid=$1 i status
+  for i in $(seq 1 $(($2 * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && e2e_fail "$3 did not end within $2 s"
+  wait "$pid"
+  status=$?
+  [ "$status" = 0 ] || e2e_fail "$3 exited with status $status"
+}
+
+# e2e_log_messages FILE: the messages of a kivrel.log, one a line, without the
+# byte-order mark, the time stamps and the carriage returns.
+e2e_log_messages() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | cut -f2-; }

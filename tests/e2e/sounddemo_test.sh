@@ -24,7 +24,6 @@ demo_window() {
   [ "$title" = "Звук" ] || e2e_fail "window title is '$title'"
   echo "$id"
 }
-log_messages() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | cut -f2-; }
 # Largest absolute sample of a raw 32-bit float file.
 peak() { od -A n -t f4 -v "$1" | tr -s ' ' '\n' | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { printf "%.3f", m + 0 }'; }
 
@@ -38,13 +37,8 @@ E2E_PIDS="$E2E_PIDS $pid"
 id=$(demo_window) || exit 1
 sleep 2  # the call lasts under a second
 e2e_close "$id"
-for i in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && e2e_fail "sounddemo did not end when its window was closed"
-wait "$pid" || e2e_fail "sounddemo exited with status $?"
-messages=$(log_messages kivrel.log)
+e2e_wait_exit "$pid" 5 "sounddemo after its window was closed"
+messages=$(e2e_log_messages kivrel.log)
 printf '%s\n' "$messages" | grep -qx "Инициализация звукового движка выполнена." ||
   e2e_fail "the sound engine did not start: $messages"
 printf '%s\n' "$messages" | grep -q "Файл не найден" && e2e_fail "kuk.wav not found: $messages"
@@ -63,15 +57,10 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/without.raw" "$demo" &
 pid=$!
 E2E_PIDS="$E2E_PIDS $pid"
 demo_window >/dev/null || exit 1
-for i in $(seq 1 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && e2e_fail "sounddemo did not end by itself within a minute"
-wait "$pid" || e2e_fail "sounddemo exited with status $?"
+e2e_wait_exit "$pid" 60 "sounddemo (ending by itself)"
 elapsed=$(( $(date +%s) - start ))
 [ "$elapsed" -ge 44 ] || e2e_fail "sounddemo ended after $elapsed s, not 45"
-messages=$(log_messages kivrel.log)
+messages=$(e2e_log_messages kivrel.log)
 printf '%s\n' "$messages" | grep -qx "Файл не найден: kuk.wav" ||
   e2e_fail "the missing sound was not logged: $messages"
 [ "$(peak "$WORK/without.raw")" = "0.000" ] || e2e_fail "something played without kuk.wav"

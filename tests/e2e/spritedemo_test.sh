@@ -41,17 +41,10 @@ done
 [ "$(pixel 222 186)" = "FFD700" ] || e2e_fail "upper point of the star missing: $(pixel 222 186)"
 
 e2e_close "$id"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && e2e_fail "spritedemo still runs after its window was closed"
-wait "$pid"
-status=$?
-[ "$status" = 0 ] || e2e_fail "spritedemo ended with status $status"
+e2e_wait_exit "$pid" 10 "spritedemo after its window was closed"
 
 # Messages without their time stamps (and without the byte-order mark).
-messages=$(sed '1s/^\xEF\xBB\xBF//; s/^[^\t]*\t//; s/\r$//' kivrel.log)
+messages=$(e2e_log_messages kivrel.log)
 expected=(
   "Инициализация окна приложения"
   "Инициализация окна приложения выполнена"
