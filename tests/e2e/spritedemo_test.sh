@@ -29,7 +29,7 @@ pixel() { local p; p=$(e2e_pixel "$WORK/shot.png" "$1" "$2"); echo "${p^^}"; }
 # The star is 64 × 64 with its gold centre at (32, 34) and transparent corners.
 shown=0
 for _ in $(seq 1 50); do
-  import -window "$id" "$WORK/shot.png" 2>/dev/null
+  timeout 10 import -window "$id" "$WORK/shot.png" 2>/dev/null
   if [ "$(pixel 222 204)" = "FFD700" ]; then shown=1; break; fi
   sleep 0.1
 done
