@@ -95,15 +95,11 @@ void WritePictures(const std::filesystem::path& folder) {
 
 std::vector<std::vector<wchar_t>> g_names;
 
-void EngineFrames(benchmark::State& state, int textures) {
-  const std::vector<Sprite> scene = Scene(static_cast<int>(state.range(0)), textures);
-  auto frame = [&] {
-    for (const Sprite& s : scene)
-      DrawSprite(g_names[static_cast<size_t>(s.texture)].data(), s.x, s.y, 0, s.angle, s.scale,
-                 s.colour);
-    Work();
-  };
-  for (int i = 0; i < 2; ++i) frame();  // queues at full size, textures uploaded
+// Two warm-up frames (queues at full size, textures uploaded), then the measured
+// frames with their allocations, frame rate and time per sprite.
+template <typename Frame>
+void MeasureFrames(benchmark::State& state, Frame& frame) {
+  for (int i = 0; i < 2; ++i) frame();
   const long before = g_allocations.load();
   for (auto _ : state) frame();
   state.counters["allocs/frame"] = benchmark::Counter(
@@ -113,6 +109,17 @@ void EngineFrames(benchmark::State& state, int textures) {
   state.counters["time/sprite"] =
       benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void EngineFrames(benchmark::State& state, int textures) {
+  const std::vector<Sprite> scene = Scene(static_cast<int>(state.range(0)), textures);
+  auto frame = [&] {
+    for (const Sprite& s : scene)
+      DrawSprite(g_names[static_cast<size_t>(s.texture)].data(), s.x, s.y, 0, s.angle, s.scale,
+                 s.colour);
+    Work();
+  };
+  MeasureFrames(state, frame);
 }
 
 void BM_Engine(benchmark::State& state) { EngineFrames(state, 1); }
@@ -166,16 +173,7 @@ void SdlFrames(benchmark::State& state, int textures) {
     }
     SDL_RenderPresent(g_renderer);
   };
-  for (int i = 0; i < 2; ++i) frame();
-  const long before = g_allocations.load();
-  for (auto _ : state) frame();
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["time/sprite"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  MeasureFrames(state, frame);
 }
 
 void BM_PlainSdl(benchmark::State& state) { SdlFrames(state, 1); }
