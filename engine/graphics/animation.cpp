@@ -7,6 +7,7 @@
 #include "graphics/sprites.h"
 #include "kivrel.h"
 #include "platform/clock.h"
+#include "resources/registry.h"
 
 namespace kv {
 
@@ -15,6 +16,14 @@ namespace {
 int SaturatedInt(long long v) {
   return static_cast<int>(
       std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The sheet's texture, kept alive for the animation's whole run even if its picture
+// is deleted from the registry later.
+platform::Texture* SheetTexture(const wchar_t* sheet) {
+  platform::Texture* texture = ImageTexture(sheet);
+  RetainTexture(texture);
+  return texture;
 }
 
 }  // namespace
@@ -62,13 +71,13 @@ int CreateTextureAnimation(platform::Texture* texture, int frameCount, int speed
 
 int CreateAnimationEx(const wchar_t* sheet, const int* sequences, int sequenceCount, int speed,
                       int framesPerRow, int frameWidth, int frameHeight, int layer) {
-  return CreateTextureAnimationEx(ImageTexture(sheet), sequences, sequenceCount, speed,
+  return CreateTextureAnimationEx(SheetTexture(sheet), sequences, sequenceCount, speed,
                                   framesPerRow, frameWidth, frameHeight, layer);
 }
 
 int CreateAnimation(const wchar_t* sheet, int frameCount, int speed, int framesPerRow,
                     int frameWidth, int frameHeight, int layer) {
-  return CreateTextureAnimation(ImageTexture(sheet), frameCount, speed, framesPerRow, frameWidth,
+  return CreateTextureAnimation(SheetTexture(sheet), frameCount, speed, framesPerRow, frameWidth,
                                 frameHeight, layer);
 }
 

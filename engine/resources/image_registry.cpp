@@ -94,6 +94,11 @@ ImageRecord* FindOrLoad(std::wstring_view name) {
 
 }  // namespace
 
+void RetainTexture(platform::Texture* texture) {
+  const auto users = g_resources.textureUsers.find(texture);
+  if (users != g_resources.textureUsers.end()) ++users->second;
+}
+
 ImageRecord* GetImage(const wchar_t* name) {
   return FindOrLoad(name ? std::wstring_view(name) : std::wstring_view());
 }

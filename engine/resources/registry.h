@@ -27,6 +27,10 @@ struct ImageRecord {
 ImageRecord* GetImage(const std::wstring& name);
 // The same without building a string: what per-frame drawing calls use.
 ImageRecord* GetImage(const wchar_t* name);
+// Something outside the registry (an animation) draws with this registered texture
+// for the rest of the run: deleting its picture then leaves the texture alive until
+// unload. Textures the registry does not know are left alone.
+void RetainTexture(platform::Texture* texture);
 // The record of that sound, loaded on first use; null when it cannot be loaded.
 SoundRecord* GetSound(const std::wstring& name);
 

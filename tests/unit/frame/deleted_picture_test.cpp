@@ -6,6 +6,7 @@
 
 #include "graphics/scene.h"
 #include "kivrel.h"
+#include "resources/registry.h"
 #include "platform/test_seams.h"
 #include "support/test_env.h"
 
@@ -40,6 +41,24 @@ TEST(DeletedPicture, QueuedSpriteOfADeletedPictureIsDrawnThatFrame) {
   ASSERT_EQ(w, 200);
   EXPECT_EQ(frame[static_cast<size_t>(13 * w + 13)] & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(frame[static_cast<size_t>(30 * w + 30)] & 0xFFFFFF, 0u);
+}
+
+// An animation keeps drawing from its sheet after the sheet's picture was deleted.
+TEST(DeletedPicture, AnimationOutlivesItsDeletedSheet) {
+  WriteRedBmp("sheet.bmp");
+  IniEngine(nullptr, nullptr, 0, L"delete", 200, 100, false, 0xFF000000);
+  std::wstring name = L"sheet.bmp";
+  const int animation = CreateAnimation(name.data(), 1, 10, 1, 2, 2, 0);
+  DeleteRes(name.data());
+  EXPECT_EQ(kv::ImageCount(), 1);  // only the default picture is left
+  seams::KeepPresentedFrames(true);
+  kvtest::RunFrames(3, [animation](int) {
+    DrawSpriteA(animation, 10, 10, 0, 0.0f, 4.0f, 0xFFFFFFFF);
+  });
+  int w = 0, h = 0;
+  const std::vector<uint32_t> frame = seams::ReadBackBuffer(w, h);
+  ASSERT_EQ(w, 200);
+  EXPECT_EQ(frame[static_cast<size_t>(13 * w + 13)] & 0xFFFFFF, 0xFF0000u);
 }
 
 }  // namespace
