@@ -66,11 +66,17 @@ void RegisterAll() {
   if (kv::ImageCount() != kFiles + 1) std::abort();
 }
 
-void BM_GetImage(benchmark::State& state) {
+// Every file of the folder registered; their names in registration order.
+std::vector<std::wstring> RegisteredNames() {
   PrepareFolder();
   RegisterAll();
   std::vector<std::wstring> names;
   for (int i = 0; i < kFiles; ++i) names.push_back(Name(i));
+  return names;
+}
+
+void BM_GetImage(benchmark::State& state) {
+  const std::vector<std::wstring> names = RegisteredNames();
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(kv::GetImage(names[i].c_str()));
@@ -81,10 +87,7 @@ BENCHMARK(BM_GetImage);
 
 // The reference: a scan of the list in order with exact comparison.
 void BM_RefLinearLookup(benchmark::State& state) {
-  PrepareFolder();
-  RegisterAll();
-  std::vector<std::wstring> names;
-  for (int i = 0; i < kFiles; ++i) names.push_back(Name(i));
+  const std::vector<std::wstring> names = RegisteredNames();
   size_t i = 0;
   for (auto _ : state) {
     const kv::ImageRecord* found = nullptr;

@@ -57,27 +57,7 @@ void ClientThread(NetworkState& net, const std::optional<std::string>& address, 
 }  // namespace
 
 void CreateClient(const wchar_t* address, int port) {
-  NetworkState* net = Network();
-  if (!net) return;
-  try {
-    {
-      std::lock_guard<std::mutex> lock(net->startLock);
-      if (net->serverFlag) return;
-      net->clientFlag = true;
-    }
-    auto started = std::make_shared<StartSignal>();
-    const std::optional<std::string> narrow = NarrowAddress(address);
-    const auto connectPort = static_cast<uint16_t>(port);
-    if (!StartNetworkThread(*net, [net, narrow, connectPort, started] {
-          ClientThread(*net, narrow, connectPort, started);
-        })) {
-      ShowNetworkError(*net, L"Cant create tread");
-      return;
-    }
-    started->WaitAtMostHalfASecond();
-  } catch (...) {
-    // out of memory: no client
-  }
+  StartEndpoint(false, address, port, ClientThread);
 }
 
 }  // namespace kv

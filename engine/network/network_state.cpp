@@ -1,4 +1,5 @@
 // The network state's lifetime, its registry of open sockets and its threads.
+#include "network/network.h"
 #include "network/network_state.h"
 
 #include <chrono>
@@ -165,6 +166,30 @@ void StartSignal::Set() {
 void StartSignal::WaitAtMostHalfASecond() {
   std::unique_lock<std::mutex> lock(lock_);
   changed_.wait_for(lock, std::chrono::milliseconds(500), [this] { return set_; });
+}
+
+void StartEndpoint(bool server, const wchar_t* address, int port, EndpointThread body) {
+  NetworkState* net = Network();
+  if (!net) return;
+  try {
+    {
+      std::lock_guard<std::mutex> lock(net->startLock);
+      if (server ? net->clientFlag : net->serverFlag) return;
+      (server ? net->serverFlag : net->clientFlag) = true;
+    }
+    auto started = std::make_shared<StartSignal>();
+    const std::optional<std::string> narrow = NarrowAddress(address);
+    const auto endpointPort = static_cast<uint16_t>(port);
+    if (!StartNetworkThread(*net, [net, narrow, endpointPort, started, body] {
+          body(*net, narrow, endpointPort, started);
+        })) {
+      ShowNetworkError(*net, L"Cant create tread");
+      return;
+    }
+    started->WaitAtMostHalfASecond();
+  } catch (...) {
+    // out of memory: no endpoint
+  }
 }
 
 bool NetIni(DataCallback data, PeerCallback connected, PeerCallback disconnected) {

@@ -3,9 +3,12 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "network/network.h"
@@ -90,5 +93,16 @@ class StartSignal {
   std::condition_variable changed_;
   bool set_ = false;
 };
+
+// The thread of the process's one endpoint: it signals `started` once it listens
+// or has connected (or failed).
+using EndpointThread = void (*)(NetworkState& net, const std::optional<std::string>& address,
+                                uint16_t port, const std::shared_ptr<StartSignal>& started);
+
+// Starts the server (or the client) on its own thread and waits briefly until it
+// listens or has connected; nothing when the other kind of endpoint started first.
+// The thread gets its own copy of the address and port: a later start cannot change
+// them under it.
+void StartEndpoint(bool server, const wchar_t* address, int port, EndpointThread body);
 
 }  // namespace kv

@@ -75,29 +75,7 @@ void ServerThread(NetworkState& net, const std::optional<std::string>& address, 
 }  // namespace
 
 void CreateServer(const wchar_t* address, int port) {
-  NetworkState* net = Network();
-  if (!net) return;
-  try {
-    {
-      std::lock_guard<std::mutex> lock(net->startLock);
-      if (net->clientFlag) return;
-      net->serverFlag = true;
-    }
-    // The thread gets its own copy of the address and port: a later start cannot
-    // change them under it.
-    auto started = std::make_shared<StartSignal>();
-    const std::optional<std::string> narrow = NarrowAddress(address);
-    const auto bindPort = static_cast<uint16_t>(port);
-    if (!StartNetworkThread(*net, [net, narrow, bindPort, started] {
-          ServerThread(*net, narrow, bindPort, started);
-        })) {
-      ShowNetworkError(*net, L"Cant create tread");
-      return;
-    }
-    started->WaitAtMostHalfASecond();
-  } catch (...) {
-    // out of memory: no server
-  }
+  StartEndpoint(true, address, port, ServerThread);
 }
 
 }  // namespace kv
