@@ -5,5 +5,7 @@ namespace kv {
 
 void ConstructNetwork();
 void TeardownNetwork();
+// For tests: true once an unload had to leave the state to threads still running.
+bool NetworkLeftToThreads();
 
 }  // namespace kv

@@ -61,6 +61,8 @@ void TeardownNetwork() {
   delete net;
 }
 
+bool NetworkLeftToThreads() { return g_leftToThreads.load() != nullptr; }
+
 std::shared_ptr<Connection> AddConnection(NetworkState& net, int socket, SocketRole role) {
   auto connection = std::make_shared<Connection>(socket, role);
   std::lock_guard<std::mutex> lock(net.listLock);
@@ -91,8 +93,14 @@ std::shared_ptr<Connection> FindConnected(NetworkState& net, int socket) {
 }
 
 bool SendOn(Connection& connection, const char* bytes, int count) {
-  std::lock_guard<std::mutex> lock(connection.sendLock);
-  return connection.open && platform::SendBytes(connection.socket, bytes, count);
+  {
+    std::lock_guard<std::mutex> lock(connection.sendLock);
+    if (!connection.open) return false;
+    if (platform::SendBytes(connection.socket, bytes, count)) return true;
+  }
+  // Part of a text may have gone out: the stream cannot go on. Later sends fail at once.
+  ShutdownConnection(connection);
+  return false;
 }
 
 void ShutdownConnection(Connection& connection) {
@@ -157,6 +165,12 @@ void WriteConsole(NetworkState& net, const char* text) {
   std::fflush(stdout);
 }
 
+void WriteWarning(NetworkState& net, const char* text) {
+  if (net.stopping) return;
+  std::fputs(text, stderr);
+  std::fflush(stderr);
+}
+
 void StartSignal::Set() {
   std::lock_guard<std::mutex> lock(lock_);
   set_ = true;
@@ -210,6 +224,10 @@ std::vector<int> ConnectedPeers() {
     if (connection->role == SocketRole::ServerPeer && connection->listed)
       peers.push_back(connection->socket);
   return peers;
+}
+
+void SetPeerSendTimeout(int milliseconds) {
+  if (NetworkState* net = Network()) net->peerSendTimeoutMs = milliseconds;
 }
 
 int RunningNetworkThreads() {

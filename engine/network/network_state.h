@@ -51,6 +51,10 @@ struct NetworkState {
   std::mutex clientLock;  // the client socket that NetSend(0, ...) uses
   std::shared_ptr<Connection> client;
 
+  // How long a send to a server peer may wait for the peer to read.
+  std::atomic<int> peerSendTimeoutMs{kPeerSendTimeoutMs};
+  std::atomic<bool> sendTimeoutWarned{false};
+
   // Set at unload: no more callbacks, messages or threads.
   std::atomic<bool> stopping{false};
   std::mutex threadLock;
@@ -65,6 +69,8 @@ std::shared_ptr<Connection> AddConnection(NetworkState& net, int socket, SocketR
 void RemoveConnection(NetworkState& net, const std::shared_ptr<Connection>& connection);
 // A connected socket (server peer or client connection) by number; null if none.
 std::shared_ptr<Connection> FindConnected(NetworkState& net, int socket);
+// A connection that cannot take the bytes whole (broken, or its peer stopped
+// reading until the send timed out) is shut down: its reader then reports it.
 bool SendOn(Connection& connection, const char* bytes, int count);
 void ShutdownConnection(Connection& connection);
 // Wakes any sender, waits for it, and closes the socket (once).
@@ -80,6 +86,8 @@ void ReceiveChunks(NetworkState& net, int socket);
 // "Error" message boxes and console texts, both dropped during unload.
 void ShowNetworkError(NetworkState& net, const wchar_t* text);
 void WriteConsole(NetworkState& net, const char* text);
+// Warnings of the engine's own on standard error, also dropped during unload.
+void WriteWarning(NetworkState& net, const char* text);
 
 // Lets a start call return once its thread listens or has connected (or failed),
 // at most after half a second.

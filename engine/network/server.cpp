@@ -1,5 +1,7 @@
 // The TCP server: one thread accepts connections, one thread per peer receives.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "network/network_state.h"
 #include "platform/net_socket.h"
@@ -9,6 +11,8 @@ namespace kv {
 namespace {
 
 constexpr int kBacklog = 10;
+// Out of descriptors, the accept thread pauses this long before it tries again.
+constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
 
 void PeerThread(NetworkState& net, const std::shared_ptr<Connection>& peer) {
   ReceiveChunks(net, peer->socket);
@@ -24,6 +28,8 @@ void PeerThread(NetworkState& net, const std::shared_ptr<Connection>& peer) {
 // Connected callback first, then the client list, then the reading: no data of a
 // peer reaches the program before its connected callback has returned.
 void TakePeer(NetworkState& net, int socket) {
+  if (!platform::SetSendTimeout(socket, net.peerSendTimeoutMs) && !net.sendTimeoutWarned.exchange(true))
+    WriteWarning(net, "Network: no send timeout, a peer that stops reading can hold up its senders\n");
   const std::shared_ptr<Connection> peer = AddConnection(net, socket, SocketRole::ServerPeer);
   {
     std::lock_guard<std::mutex> lock(net.connectLock);
@@ -60,10 +66,22 @@ void ServerThread(NetworkState& net, const std::optional<std::string>& address, 
   WriteConsole(net, "Start server\n");
   started->Set();
 
+  // Running out of descriptors passes once some connection ends: the waiting
+  // connections stay in the backlog meanwhile. Said once per such episode.
+  bool waitingForDescriptors = false;
   for (;;) {
-    const int socket = platform::AcceptConnection(listening);
-    if (socket == platform::kNoSocket) break;
-    TakePeer(net, socket);
+    platform::AcceptFailure failure = platform::AcceptFailure::None;
+    const int socket = platform::AcceptConnection(listening, failure);
+    if (socket != platform::kNoSocket) {
+      waitingForDescriptors = false;
+      TakePeer(net, socket);
+      continue;
+    }
+    if (failure != platform::AcceptFailure::OutOfResources || net.stopping) break;
+    if (!waitingForDescriptors)
+      WriteWarning(net, "Network: out of descriptors or memory, new connections wait until some are free\n");
+    waitingForDescriptors = true;
+    std::this_thread::sleep_for(kAcceptBackOff);
   }
   ShowNetworkError(net, L"Invalid accept");
   if (listener) {

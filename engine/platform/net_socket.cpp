@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,12 @@ bool IsTransientAcceptError(int error) {
   }
 }
 
+// The system lacks descriptors or memory for a new connection just now; the
+// connection stays in the backlog until some are free.
+bool IsOutOfResources(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 }  // namespace
 
 bool StartSocketLibrary() { return true; }
@@ -68,15 +75,21 @@ bool BindSocket(int socket, uint32_t address, uint16_t port) {
 
 bool ListenSocket(int socket, int backlog) { return listen(socket, backlog) == 0; }
 
-int AcceptConnection(int listening) {
+int AcceptConnection(int listening, AcceptFailure& failure) {
   for (;;) {
     const int peer = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
     if (peer >= 0) {
       const int kept = KeepOffZero(peer);
-      if (kept != kNoSocket) return kept;
+      if (kept != kNoSocket) {
+        failure = AcceptFailure::None;
+        return kept;
+      }
       continue;  // out of descriptors for the move: that connection is dropped
     }
-    if (!IsTransientAcceptError(errno)) return kNoSocket;
+    if (IsTransientAcceptError(errno)) continue;
+    failure = IsOutOfResources(errno) ? AcceptFailure::OutOfResources
+                                      : AcceptFailure::ListenerFailed;
+    return kNoSocket;
   }
 }
 
@@ -116,6 +129,13 @@ bool SendBytes(int socket, const char* bytes, int count) {
     sent += static_cast<int>(n);
   }
   return true;
+}
+
+bool SetSendTimeout(int socket, int milliseconds) {
+  timeval timeout{};
+  timeout.tv_sec = milliseconds / 1000;
+  timeout.tv_usec = static_cast<suseconds_t>(milliseconds % 1000) * 1000;
+  return setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0;
 }
 
 void ShutdownSocket(int socket) { shutdown(socket, SHUT_RDWR); }

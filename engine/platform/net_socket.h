@@ -23,16 +23,24 @@ int CreateTcpSocket();
 // never while another socket listens on the same address and port.
 bool BindSocket(int socket, uint32_t address, uint16_t port);
 bool ListenSocket(int socket, int backlog);
-// The next connection, or kNoSocket when the listening socket fails (it is not
-// listening, was shut down or closed). Interruptions and connections that broke
-// while they waited are skipped, not reported.
-int AcceptConnection(int listening);
+// Why AcceptConnection returned no connection.
+enum class AcceptFailure {
+  None,
+  OutOfResources,  // no descriptor or memory for it now; it waits in the backlog
+  ListenerFailed,  // not listening, shut down or closed
+};
+// The next connection, or kNoSocket with the reason. Interruptions and connections
+// that broke while they waited are skipped, not reported.
+int AcceptConnection(int listening, AcceptFailure& failure);
 bool ConnectSocket(int socket, uint32_t address, uint16_t port);
 // Bytes received (1..size), 0 when the peer closed the connection, -1 on failure.
 int ReceiveBytes(int socket, char* buffer, int size);
-// Sends every byte unless the connection fails; a peer that has gone never raises
-// a signal.
+// Sends every byte unless the connection fails or a send timeout runs out; a peer
+// that has gone never raises a signal.
 bool SendBytes(int socket, const char* bytes, int count);
+// Bounds how long one send call may wait for room in the socket's buffer (a peer
+// that stops reading); 0 waits for ever.
+bool SetSendTimeout(int socket, int milliseconds);
 // Ends the connection in both directions; wakes any thread blocked on the socket.
 void ShutdownSocket(int socket);
 void CloseSocket(int socket);

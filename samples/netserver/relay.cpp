@@ -3,8 +3,8 @@
 #include <kivrel.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,33 +19,23 @@ struct PendingText {
   std::string text;  // bytes of a text whose terminating zero has not arrived yet
 };
 
-// Takes turns in the order of asking. A plain mutex goes back to the thread that just
-// released it: a peer with a long backlog of texts would keep the relay to itself, and
-// a new peer could not even be listed (its connection waits in the backlog, and once
-// that is full new ones are refused).
-class TurnLock {
- public:
-  void lock() {
-    std::unique_lock<std::mutex> hold(lock_);
-    const unsigned long mine = next_++;
-    turn_.wait(hold, [&] { return serving_ == mine; });
-  }
-  void unlock() {
-    std::lock_guard<std::mutex> hold(lock_);
-    ++serving_;
-    turn_.notify_all();
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable turn_;
-  unsigned long next_ = 0, serving_ = 0;
+// A connected peer. Relays send to it outside the peer lock, so one peer that stops
+// reading holds up only the relays that reach it (the engine ends it after its send
+// timeout), never the list. Shared, so a relay that took it from the list can still
+// send while it leaves; once it has left, its socket number may be handed to a
+// newcomer and nothing is sent on it any more.
+struct Peer {
+  explicit Peer(int s) : socket(s) {}
+  const int socket;
+  std::mutex sendLock;  // held for a send, and to mark the peer gone
+  bool gone = false;    // guarded by sendLock
 };
+using Peers = std::vector<std::shared_ptr<Peer>>;
 
-// Everything below is guarded by the peer lock. Relays send while holding it, so a
-// peer cannot leave the list in the middle of one.
-TurnLock g_peerLock;
-std::vector<int> g_peers;
+// Everything below is guarded by the peer lock, which is held only for short changes
+// and reads of the list.
+std::mutex g_peerLock;
+Peers g_peers;
 std::vector<PendingText> g_pending;
 std::FILE* g_out = stdout;
 
@@ -62,67 +52,106 @@ std::string& PendingOf(int socket) {
   return g_pending.back().text;
 }
 
-void PassOn(int from, std::string& text) {
-  for (int peer : g_peers)
-    if (peer != from) NetSend(peer, text.data());
+void TakeText(std::string& pending, std::vector<std::string>& texts) {
+  texts.push_back(std::move(pending));
+  pending.clear();
+}
+
+Peers OthersThan(int socket) {
+  Peers others;
+  for (const auto& peer : g_peers)
+    if (peer->socket != socket) others.push_back(peer);
+  return others;
+}
+
+// Called without the peer lock.
+void PassOn(const Peers& to, std::vector<std::string>& texts) {
+  for (std::string& text : texts) {
+    for (const auto& peer : to) {
+      std::lock_guard<std::mutex> lock(peer->sendLock);
+      if (!peer->gone) NetSend(peer->socket, text.data());
+    }
+  }
 }
 
 }  // namespace
 
 void SetRelayOutput(std::FILE* out) {
-  std::lock_guard<TurnLock> lock(g_peerLock);
+  std::lock_guard<std::mutex> lock(g_peerLock);
   g_out = out;
 }
 
 // A chunk may hold several texts, or the start or the rest of one: texts are passed
 // on whole, one by one, each as it completes.
 void RelayData(int socket, char* bytes, int count) {
-  std::lock_guard<TurnLock> lock(g_peerLock);
-  std::string& pending = PendingOf(socket);
-  const char* at = bytes;
-  const char* end = bytes + std::max(count, 0);
-  while (at < end) {
-    const char* zero = static_cast<const char*>(std::memchr(at, '\0', end - at));
-    const char* stop = zero ? zero : end;
-    while (at < stop) {  // a text too long for one send goes out in pieces
-      const size_t room = kLongestText - pending.size();
-      const size_t take = std::min(room, static_cast<size_t>(stop - at));
-      pending.append(at, take);
-      at += take;
-      if (pending.size() == kLongestText) {
-        PassOn(socket, pending);
-        pending.clear();
+  std::vector<std::string> texts;
+  Peers to;
+  {
+    std::lock_guard<std::mutex> lock(g_peerLock);
+    std::string& pending = PendingOf(socket);
+    const char* at = bytes;
+    const char* end = bytes + std::max(count, 0);
+    while (at < end) {
+      const char* zero = static_cast<const char*>(std::memchr(at, '\0', end - at));
+      const char* stop = zero ? zero : end;
+      while (at < stop) {  // a text too long for one send goes out in pieces
+        const size_t room = kLongestText - pending.size();
+        const size_t take = std::min(room, static_cast<size_t>(stop - at));
+        pending.append(at, take);
+        at += take;
+        if (pending.size() == kLongestText) TakeText(pending, texts);
+      }
+      if (zero) {
+        TakeText(pending, texts);
+        at = zero + 1;
       }
     }
-    if (zero) {
-      PassOn(socket, pending);
-      pending.clear();
-      at = zero + 1;
-    }
+    if (!texts.empty()) to = OthersThan(socket);
   }
+  PassOn(to, texts);
 }
 
 void RelayConnected(int socket) {
-  std::lock_guard<TurnLock> lock(g_peerLock);
+  auto peer = std::make_shared<Peer>(socket);
+  std::lock_guard<std::mutex> lock(g_peerLock);
   Report("Клиент подключился. ИД: ", socket);
-  g_peers.push_back(socket);
+  g_peers.push_back(std::move(peer));
 }
 
 void RelayDisconnected(int socket) {
-  std::lock_guard<TurnLock> lock(g_peerLock);
-  Report("Клиент отключился. ИД: ", socket);
-  const auto peer = std::find(g_peers.begin(), g_peers.end(), socket);
-  if (peer != g_peers.end()) g_peers.erase(peer);
-  // What the peer sent last without a terminating zero still goes out.
-  for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
-    if (it->socket != socket) continue;
-    if (!it->text.empty()) PassOn(socket, it->text);
-    g_pending.erase(it);
-    break;
+  std::shared_ptr<Peer> leaving;
+  std::vector<std::string> last;
+  Peers to;
+  {
+    std::lock_guard<std::mutex> lock(g_peerLock);
+    Report("Клиент отключился. ИД: ", socket);
+    const auto peer = std::find_if(g_peers.begin(), g_peers.end(),
+                                   [socket](const auto& p) { return p->socket == socket; });
+    if (peer != g_peers.end()) {
+      leaving = *peer;
+      g_peers.erase(peer);
+    }
+    // What the peer sent last without a terminating zero still goes out.
+    for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
+      if (it->socket != socket) continue;
+      if (!it->text.empty()) {
+        last.push_back(std::move(it->text));
+        to = OthersThan(socket);
+      }
+      g_pending.erase(it);
+      break;
+    }
   }
+  // Waits for a relay that is sending to it; the engine closes the socket only after
+  // this callback, so no send reaches the number once it is handed out again.
+  if (leaving) {
+    std::lock_guard<std::mutex> lock(leaving->sendLock);
+    leaving->gone = true;
+  }
+  PassOn(to, last);
 }
 
 int RelayPeerCount() {
-  std::lock_guard<TurnLock> lock(g_peerLock);
+  std::lock_guard<std::mutex> lock(g_peerLock);
   return static_cast<int>(g_peers.size());
 }

@@ -1,6 +1,7 @@
 // Loopback peers made of raw sockets, and a recorder for the network callbacks.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -60,7 +61,8 @@ class RawSocket {
 
   RawSocket Accept(std::chrono::milliseconds wait) {
     if (!platform::WaitReadable(socket_, static_cast<int>(wait.count()))) return RawSocket();
-    return RawSocket(platform::AcceptConnection(socket_));
+    platform::AcceptFailure failure;
+    return RawSocket(platform::AcceptConnection(socket_, failure));
   }
   bool Send(std::string_view bytes) {
     return platform::SendBytes(socket_, bytes.data(), static_cast<int>(bytes.size()));
@@ -100,6 +102,34 @@ class RawSocket {
 
  private:
   int socket_;
+};
+
+// Takes every free descriptor of the process (under a lowered limit) until End()
+// gives them back and restores the limit.
+class DescriptorShortage {
+ public:
+  DescriptorShortage() {
+    if (getrlimit(RLIMIT_NOFILE, &saved_) != 0) return;
+    rlimit low = saved_;
+    low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
+    if (setrlimit(RLIMIT_NOFILE, &low) != 0) return;
+    for (RawSocket taken(platform::CreateTcpSocket()); taken.Valid();
+         taken = RawSocket(platform::CreateTcpSocket()))
+      taken_.push_back(std::move(taken));
+    active_ = true;
+  }
+  ~DescriptorShortage() { End(); }
+  bool Active() const { return active_; }
+  void End() {
+    taken_.clear();
+    if (active_) setrlimit(RLIMIT_NOFILE, &saved_);
+    active_ = false;
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<RawSocket> taken_;
+  bool active_ = false;
 };
 
 // A port on 127.0.0.1 that nothing listens on just now.

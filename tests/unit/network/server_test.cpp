@@ -1,5 +1,6 @@
 // The TCP server on loopback, with raw sockets as its peers.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,6 +124,40 @@ TEST(NetworkServer, PeerLeavingDuringARelayIsReportedOnceAndLeavesTheList) {
   EXPECT_EQ(a.ReceiveAny(100ms), "");
 }
 
+// A peer that never reads fills its buffers; a send to it then gives up after the
+// send timeout, and the engine ends that peer like any other that left.
+TEST(NetworkServer, PeerThatStopsReadingIsDisconnectedWhenASendToItTimesOut) {
+  Recorder& rec = Recorder::Get();
+  Recorder::Register();
+  kv::SetPeerSendTimeout(200);
+  const uint16_t port = FreePort();
+  StartServer(port);
+  RawSocket stuck = RawSocket::Connect(port);
+  RawSocket reader = RawSocket::Connect(port);
+  ASSERT_TRUE(WaitUntil([] { return ConnectedPeers().size() == 2; }));
+  const int socketStuck = ConnectedPeers()[0];
+  const int socketReader = ConnectedPeers()[1];
+
+  std::atomic<bool> sending{true};
+  std::thread sender([&] {
+    std::string text(1023, 's');
+    for (int i = 0; i < 100000 && sending && rec.Count(Event::Disconnected) == 0; ++i)
+      kv::NetSend(socketStuck, text.data());
+  });
+  const bool dropped = rec.WaitForCount(Event::Disconnected, 1, 20s);
+  sending = false;
+  if (!dropped) stuck.Close();  // a reset ends the blocked send
+  sender.join();
+  ASSERT_TRUE(dropped) << "a send to a peer that never reads did not end";
+  EXPECT_EQ(rec.SocketOf(Event::Disconnected, 0), socketStuck);
+  EXPECT_TRUE(stuck.EndedByPeer(10s));
+  EXPECT_EQ(ConnectedPeers(), std::vector<int>{socketReader});
+
+  char text[] = "still served";
+  kv::NetSend(socketReader, text);
+  EXPECT_EQ(reader.Receive(13), std::string("still served\0", 13));
+}
+
 TEST(NetworkServer, SendAndCloseActOnlyOnSocketsTheEngineHoldsOpen) {
   Recorder& rec = Recorder::Get();
   Recorder::Register();
@@ -207,6 +242,37 @@ TEST(NetworkServer, SecondServerOnABusyPortReportsBindThenAcceptFailure) {
 
   RawSocket a = RawSocket::Connect(port);  // the first server still serves
   EXPECT_TRUE(rec.WaitForCount(Event::Connected, 1));
+}
+
+// With no descriptor free, a waiting connection stays in the backlog and the server
+// tries again; it takes the connection once descriptors are free, and says so once.
+TEST(NetworkServer, AcceptWaitsOutADescriptorShortage) {
+  kv::platform::seams::CaptureMessageBoxes(true);
+  testing::internal::CaptureStderr();
+  Recorder& rec = Recorder::Get();
+  Recorder::Register();
+  const uint16_t port = FreePort();
+  StartServer(port);
+  // Made while descriptors are free. The first takes the descriptor that the waiting
+  // accept already holds; the second finds none.
+  RawSocket first(kv::platform::CreateTcpSocket());
+  RawSocket second(kv::platform::CreateTcpSocket());
+  DescriptorShortage shortage;
+  ASSERT_TRUE(shortage.Active());
+  ASSERT_TRUE(kv::platform::ConnectSocket(first.Handle(), Loopback(), port));
+  ASSERT_TRUE(kv::platform::ConnectSocket(second.Handle(), Loopback(), port));
+  ASSERT_TRUE(rec.WaitForCount(Event::Connected, 1));
+  std::this_thread::sleep_for(400ms);  // the server meets the shortage a few times
+  EXPECT_EQ(rec.Count(Event::Connected), 1u);
+  shortage.End();
+
+  ASSERT_TRUE(rec.WaitForCount(Event::Connected, 2));
+  RawSocket later = RawSocket::Connect(port);
+  ASSERT_TRUE(later.Valid());
+  EXPECT_TRUE(rec.WaitForCount(Event::Connected, 3));
+  EXPECT_TRUE(kv::platform::seams::CapturedMessageBoxes().empty());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Network: out of descriptors or memory, new connections wait until some are free\n");
 }
 
 TEST(NetworkServer, ClientStartAfterServerDoesNothing) {

@@ -5,6 +5,7 @@
 
 #include "net_test_support.h"
 #include "network/network_hooks.h"
+#include "platform/test_seams.h"
 
 namespace {
 
@@ -33,6 +34,27 @@ TEST(NetworkUnload, EndsConnectionsWithoutCallingBackAndIgnoresLaterCalls) {
   EXPECT_EQ(kv::NetIni(nullptr, nullptr, nullptr), true);
   EXPECT_TRUE(kv::ConnectedPeers().empty());
   EXPECT_FALSE(RawSocket::Connect(port).Valid());
+}
+
+// The accept thread that waits for descriptors ends at unload, though accept still
+// fails for want of descriptors.
+TEST(NetworkUnload, EndsAServerThatWaitsForDescriptors) {
+  kv::platform::seams::CaptureMessageBoxes(true);
+  const uint16_t port = FreePort();
+  kv::CreateServer(L"127.0.0.1", port);
+  // The waiting accept holds a descriptor already: this connection takes it, and the
+  // next accept finds none.
+  RawSocket early(kv::platform::CreateTcpSocket());
+  DescriptorShortage shortage;
+  ASSERT_TRUE(shortage.Active());
+  ASSERT_TRUE(kv::platform::ConnectSocket(early.Handle(), Loopback(), port));
+  ASSERT_TRUE(WaitUntil([] { return kv::ConnectedPeers().size() == 1; }));
+  std::this_thread::sleep_for(300ms);  // the server is waiting for descriptors now
+
+  kv::TeardownNetwork();
+  EXPECT_FALSE(kv::NetworkLeftToThreads());
+  shortage.End();
+  EXPECT_TRUE(kv::platform::seams::CapturedMessageBoxes().empty());
 }
 
 std::atomic<bool> g_callbackDone{false};
