@@ -3,6 +3,7 @@
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
 #include "input/input_hooks.h"
+#include "input/input_state.h"
 #include "kivrel.h"
 #include "resources/resource_hooks.h"
 #include "sound/sound_hooks.h"
@@ -49,6 +50,7 @@ void Work() {
 bool Resizing() {
   ResizeDevice();
   SetScreenSizeFromDevice();
+  LogWindowSystemProblems();  // asking a host's window for its size can fail
   return true;
 }
 

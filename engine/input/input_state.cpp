@@ -6,6 +6,7 @@
 #include "kivrel.h"
 
 #include "platform/global_order.h"
+#include "platform/text_convert.h"
 
 namespace kv {
 
@@ -62,6 +63,12 @@ bool InitInput(platform::Window* window) {
   return true;
 }
 
+void LogWindowSystemProblems() {
+  for (std::string problem = platform::TakeWindowSystemProblem(); !problem.empty();
+       problem = platform::TakeWindowSystemProblem())
+    Log(platform::FromUtf8(problem));
+}
+
 bool ReadKeyboardDevice() {
   if (!g_input.keyboard) return false;
   if (!platform::ReadKeyboard(g_input.keyboard, g_input.keyboardState)) {
@@ -69,6 +76,7 @@ bool ReadKeyboardDevice() {
     if (!platform::ReadKeyboard(g_input.keyboard, g_input.keyboardState))
       g_input.keyboardState = platform::KeyboardState{};
   }
+  LogWindowSystemProblems();
   return true;
 }
 
@@ -79,6 +87,7 @@ void PollMouse() {
     if (!platform::ReadMouse(g_input.mouse, g_input.mouseState))
       g_input.mouseState = platform::MouseState{};
   }
+  LogWindowSystemProblems();
 }
 
 void ConstructInput() { g_input = InputState{}; }

@@ -1,4 +1,7 @@
 // The mouse state of the last poll, and the cursor measured now.
+#include <algorithm>
+#include <limits>
+
 #include "graphics/scene.h"
 #include "input/input_state.h"
 #include "kivrel.h"
@@ -8,7 +11,16 @@ namespace kv {
 namespace {
 
 bool CursorInClient(int& x, int& y) {
-  return platform::CursorClientPosition(g_input.inputWindow, x, y);
+  const bool known = platform::CursorClientPosition(g_input.inputWindow, x, y);
+  LogWindowSystemProblems();
+  return known;
+}
+
+// The viewport and the cursor each span the whole int range; their sum is clamped.
+int WorldCoordinate(int viewport, int cursor) {
+  const long long sum = static_cast<long long>(viewport) + cursor;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -32,5 +44,5 @@ int MouseMoveY() { return kv::g_input.mouseState.y; }
 int RollingMouse() { return kv::g_input.mouseState.wheel; }
 int GetMouseX() { return kv::CursorX(); }
 int GetMouseY() { return kv::CursorY(); }
-int GetWorldX() { return kv::g_scene.viewportX + kv::CursorX(); }
-int GetWorldY() { return kv::g_scene.viewportY + kv::CursorY(); }
+int GetWorldX() { return kv::WorldCoordinate(kv::g_scene.viewportX, kv::CursorX()); }
+int GetWorldY() { return kv::WorldCoordinate(kv::g_scene.viewportY, kv::CursorY()); }

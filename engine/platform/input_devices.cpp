@@ -10,6 +10,7 @@
 
 #include "platform/input_seams.h"
 #include "platform/key_translation.h"
+#include "platform/native_window.h"
 #include "platform/scan_code_table.h"
 #include "platform/sdl_internal.h"
 
@@ -30,10 +31,19 @@ struct InputDevice {
 
 namespace {
 
+// Where the pointer is over one of the engine's windows, as its motion events tell.
+struct PointerTrack {
+  Window* window = nullptr;
+  bool over = false;   // the pointer is over the client area
+  bool known = false;  // a motion event gave its position since it came in
+  int x = 0, y = 0;
+};
+
 struct InputDevicesState {
   bool serviceStarted = false;
   bool observing = false;
   std::vector<std::unique_ptr<InputDevice>> devices;
+  std::vector<PointerTrack> pointers;
   // seams
   std::array<bool, SDL_NUM_SCANCODES> heldSdl{};
   std::array<bool, 256> heldEngine{};
@@ -48,7 +58,51 @@ bool IsForeground(Window* window) {
   SDL_Window* sdl = SdlWindow(window);
   if (!sdl) return false;
   if (g_devices.foreground) return *g_devices.foreground;
+  // SDL never gives a host's window the keyboard focus: it hears of focus only through
+  // events the host's loop keeps.
+  bool focused = false;
+  if (IsForeign(window) && NativeWindowFocused(window, focused)) return focused;
   return SDL_GetKeyboardFocus() == sdl;
+}
+
+PointerTrack& PointerOf(Window* window) {
+  for (PointerTrack& p : g_devices.pointers)
+    if (p.window == window) return p;
+  g_devices.pointers.push_back(PointerTrack{window});
+  return g_devices.pointers.back();
+}
+
+// Motion without a button held reaches the program only as the window's own events
+// (SDL's global mouse state waits for a raw event that synthetic input never sends).
+void TrackPointer(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    const Uint8 what = event.window.event;
+    if (what != SDL_WINDOWEVENT_ENTER && what != SDL_WINDOWEVENT_LEAVE) return;
+    Window* window = WindowFromSdlId(event.window.windowID);
+    if (!window) return;
+    PointerTrack& p = PointerOf(window);
+    p.over = what == SDL_WINDOWEVENT_ENTER;
+    p.known = false;  // its motion event follows
+  } else if (event.type == SDL_MOUSEMOTION) {
+    Window* window = WindowFromSdlId(event.motion.windowID);
+    SDL_Window* sdl = SdlWindow(window);
+    if (!sdl) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl, &w, &h);
+    PointerTrack& p = PointerOf(window);
+    // A drag carries on past the edge; beyond it no leave event will follow the release.
+    p.over = event.motion.x >= 0 && event.motion.y >= 0 && event.motion.x < w &&
+             event.motion.y < h;
+    p.known = p.over;
+    p.x = event.motion.x;
+    p.y = event.motion.y;
+  }
+}
+
+const PointerTrack* TrackedPointer(Window* window) {
+  for (const PointerTrack& p : g_devices.pointers)
+    if (p.window == window && p.over && p.known) return &p;
+  return nullptr;
 }
 
 void ClearGathered(InputDevice* device) {
@@ -82,6 +136,7 @@ void ForMiceOf(Uint32 windowId, Action action) {
 
 void OnEvent(const SDL_Event& event) {
   ObserveKeyTranslation(event);
+  TrackPointer(event);
   switch (event.type) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -191,10 +246,17 @@ bool ReadKeyboard(InputDevice* keyboard, KeyboardState& state) {
   if (!Readable(keyboard, InputDeviceKind::Keyboard)) return false;
   std::memset(state.keys, 0, sizeof state.keys);
   int count = 0;
-  const Uint8* sdl = SDL_GetKeyboardState(&count);
-  count = std::min(count, static_cast<int>(SDL_NUM_SCANCODES));
+  // SDL's key state follows the events of the engine's own windows only; a host's
+  // window is asked of the window system.
+  const Uint8* sdl = nullptr;
+  if (!IsForeign(keyboard->window) || !NativeKeysHeld(keyboard->window, state.keys))
+    sdl = SDL_GetKeyboardState(&count);
+  count = sdl ? std::min(count, static_cast<int>(SDL_NUM_SCANCODES)) : 0;
   for (int key = 0; key < count; ++key)
-    if (sdl[key] || g_devices.heldSdl[key])
+    if (sdl[key])
+      if (const int code = EngineScanCode(static_cast<SDL_Scancode>(key))) state.keys[code] = 0x80;
+  for (int key = 0; key < SDL_NUM_SCANCODES; ++key)
+    if (g_devices.heldSdl[key])
       if (const int code = EngineScanCode(static_cast<SDL_Scancode>(key))) state.keys[code] = 0x80;
   for (int code = 0; code < 256; ++code)
     if (g_devices.heldEngine[code]) state.keys[code] = 0x80;
@@ -222,6 +284,14 @@ bool CursorClientPosition(Window* window, int& x, int& y) {
   if (g_devices.cursor) {
     screenX = g_devices.cursor->x;
     screenY = g_devices.cursor->y;
+  } else if (const PointerTrack* p = TrackedPointer(window)) {
+    x = p->x;
+    y = p->y;
+    return true;
+  } else if (NativeCursorPosition(window, x, y)) {
+    // Outside the window, or a host's window whose events the engine never sees; SDL's
+    // position of a host's child window is also relative to its parent.
+    return true;
   } else {
     SDL_GetGlobalMouseState(&screenX, &screenY);
   }
@@ -276,12 +346,22 @@ Uint32 WindowId(Window* window) {
 }
 }  // namespace
 
-void PushMouseMotion(Window* window, int dx, int dy) {
+void PushMouseMotion(Window* window, int dx, int dy, int x, int y) {
   SDL_Event event{};
   event.type = SDL_MOUSEMOTION;
   event.motion.windowID = WindowId(window);
+  event.motion.x = x;
+  event.motion.y = y;
   event.motion.xrel = dx;
   event.motion.yrel = dy;
+  SDL_PushEvent(&event);
+}
+
+void PushPointerCrossing(Window* window, bool entered) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = WindowId(window);
+  event.window.event = entered ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE;
   SDL_PushEvent(&event);
 }
 

@@ -23,7 +23,10 @@ void SetCursorScreenPosition(std::optional<ScreenPoint> position);
 
 // Events put into the window system's queue, as the user's mouse would send them to
 // `window`; they reach the devices when the message loop takes them.
-void PushMouseMotion(Window* window, int dx, int dy);
+// A motion moves by (dx, dy) to the client point (x, y).
+void PushMouseMotion(Window* window, int dx, int dy, int x = 0, int y = 0);
+// The pointer comes over the window or leaves it.
+void PushPointerCrossing(Window* window, bool entered);
 void PushMouseWheel(Window* window, float notches);  // positive away from the user
 // button: 0 left, 1 right, 2 middle, 3 fourth (the mouse state's order)
 void PushMouseButton(Window* window, int button, bool down);

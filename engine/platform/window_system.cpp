@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/embedded_resources.h"
+#include "platform/native_window.h"
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
 #include "platform/text_convert.h"
@@ -39,6 +41,8 @@ struct WindowSystemState {
   std::vector<WindowDestroyObserver> destroyObservers;
   SDL_Cursor* cursor = nullptr;
   bool customCursor = false;  // a cursor file is in force (shown where cursors exist)
+  std::vector<std::string> problemKinds;  // reported once each
+  std::deque<std::string> problems;       // not yet taken for the log
 };
 
 KV_STATE WindowSystemState g_ws;
@@ -179,6 +183,22 @@ Rect GetClientRect(Window* window) {
   if (!window || !window->alive) return Rect{0, 0, 0, 0};
   int w = 0, h = 0;
   SDL_GetWindowSize(window->sdl, &w, &h);
+  int nativeW = 0, nativeH = 0;
+  // SDL learns a host's window size only from events the host's loop never lets the
+  // engine take; the window system knows it. SDL is told, as the renderer draws at
+  // the size SDL believes.
+  if (window->foreign && NativeClientSize(window, nativeW, nativeH) && nativeW > 0 &&
+      nativeH > 0 && (nativeW != w || nativeH != h)) {
+    SDL_SetWindowSize(window->sdl, nativeW, nativeH);
+    SDL_GetWindowSize(window->sdl, &w, &h);
+    if (w != nativeW || h != nativeH)
+      ReportWindowSystemProblem("foreign-size", "Window system: SDL keeps a host's window at " +
+                                                    std::to_string(w) + "x" + std::to_string(h) +
+                                                    " though it is " + std::to_string(nativeW) +
+                                                    "x" + std::to_string(nativeH) + ".");
+    w = nativeW;
+    h = nativeH;
+  }
   return Rect{0, 0, w, h};
 }
 
@@ -280,6 +300,21 @@ bool HasCustomIcon(const Window* window) { return window && window->customIcon; 
 }  // namespace seams
 
 void* NativeSdlWindow(Window* window) { return SdlWindow(window); }
+
+void ReportWindowSystemProblem(const char* kind, const std::string& text) {
+  if (std::find(g_ws.problemKinds.begin(), g_ws.problemKinds.end(), kind) !=
+      g_ws.problemKinds.end())
+    return;
+  g_ws.problemKinds.emplace_back(kind);
+  g_ws.problems.push_back(text);
+}
+
+std::string TakeWindowSystemProblem() {
+  if (g_ws.problems.empty()) return {};
+  std::string text = std::move(g_ws.problems.front());
+  g_ws.problems.pop_front();
+  return text;
+}
 
 SDL_Window* SdlWindow(Window* window) {
   return window && window->alive ? window->sdl : nullptr;

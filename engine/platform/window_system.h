@@ -67,8 +67,14 @@ bool SetWindowIconFromResource(Window* window, int id);
 bool SetCursorFromFile(const std::wstring& path);
 void RestoreSystemCursor();
 
+// Failures of the window system that the engine survives, each kind described once
+// per process, for the engine's log; empty when none is waiting.
+std::string TakeWindowSystemProblem();
+
 // Internal to the platform layer: the SDL window behind a Window (void* keeps SDL
 // out of this header).
 void* NativeSdlWindow(Window* window);
+// Internal: describes a problem of one kind; later ones of that kind are dropped.
+void ReportWindowSystemProblem(const char* kind, const std::string& text);
 
 }  // namespace kv::platform

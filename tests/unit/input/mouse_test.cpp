@@ -1,8 +1,10 @@
+#include <limits>
 #include <vector>
 
 #include "graphics/scene.h"
 #include "input_fixture.h"
 #include "kivrel_platform.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -165,6 +167,76 @@ TEST_F(Cursor, ClientAndWorldCoordinates) {
   EXPECT_EQ(GetMouseX(), -60);
   EXPECT_EQ(GetMouseY(), -10);
   EXPECT_EQ(GetWorldX(), 240);
+}
+
+// The pointer over the window is where its motion events put it, also without a
+// button held; off the window the window system is asked.
+TEST_F(Cursor, FollowsThePointerOverTheWindowWithoutAButton) {
+  SetViewport(300, 50);
+  const int outsideX = GetMouseX(), outsideY = GetMouseY();
+  enum Event { Motion, Leave, Enter };
+  struct Step {
+    Event event;
+    int x, y;  // motion: the client point
+    bool tracked;
+  };
+  const Step steps[] = {
+      {Motion, 30, 40, true},
+      {Motion, 299, 0, true},
+      {Leave, 0, 0, false},
+      {Enter, 0, 0, false},  // its motion event has not come yet
+      {Motion, 5, 6, true},
+      {Motion, 320, 10, false},  // a drag past the right edge: no leave follows
+      {Motion, 7, 8, true},
+  };
+  for (const Step& step : steps) {
+    if (step.event == Motion)
+      seams::PushMouseMotion(window_, 1, 1, step.x, step.y);
+    else
+      seams::PushPointerCrossing(window_, step.event == Enter);
+    kvtest::PumpMessages();
+    const int x = step.tracked ? step.x : outsideX, y = step.tracked ? step.y : outsideY;
+    EXPECT_EQ(GetMouseX(), x) << "after " << step.x << "," << step.y;
+    EXPECT_EQ(GetMouseY(), y) << "after " << step.x << "," << step.y;
+    EXPECT_EQ(GetWorldX(), 300 + x);
+    EXPECT_EQ(GetWorldY(), 50 + y);
+  }
+}
+
+TEST_F(Cursor, WorldCoordinatesStopAtTheEndOfTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int viewportX, viewportY, screenX, screenY;
+    int worldX, worldY;
+  };
+  // The window's client area starts at (100, 80) on the screen; the viewport is never
+  // negative.
+  const Case cases[] = {
+      {kMax, kMax, 110, 100, kMax, kMax},
+      {kMax - 5, kMax - 25, 110, 100, kMax, kMax - 5},
+      {kMax - 15, kMax - 20, 110, 100, kMax - 5, kMax},
+      {kMax, kMax, 40, 70, kMax - 60, kMax - 10},  // left of and above the window
+      {0, 0, 40, 70, -60, -10},
+  };
+  for (const Case& c : cases) {
+    SetViewport(c.viewportX, c.viewportY);
+    seams::SetCursorScreenPosition(seams::ScreenPoint{c.screenX, c.screenY});
+    EXPECT_EQ(GetWorldX(), c.worldX) << c.viewportX << " + " << c.screenX - 100;
+    EXPECT_EQ(GetWorldY(), c.worldY) << c.viewportY << " + " << c.screenY - 80;
+  }
+}
+
+// Headless, the window system cannot be asked where the cursor is: said once in the
+// log, and the cursor is taken from SDL.
+TEST_F(Cursor, AWindowSystemThatCannotBeAskedIsLoggedOnce) {
+  for (int i = 0; i < 3; ++i) {
+    GetMouseX();
+    KeyCheck(KV_KEY_A);
+  }
+  int lines = 0;
+  for (const std::wstring& message : kvtest::LogMessages())
+    if (message.starts_with(L"Window system: the offscreen video driver cannot be asked")) ++lines;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(Cursor, WithoutAWindowOnlyTheViewportRemains) {
