@@ -32,12 +32,19 @@ struct Peer {
 };
 using Peers = std::vector<std::shared_ptr<Peer>>;
 
-// Everything below is guarded by the peer lock, which is held only for short changes
-// and reads of the list.
-std::mutex g_peerLock;
-Peers g_peers;
-std::vector<PendingText> g_pending;
-std::FILE* g_out = stdout;
+// Guarded by the peer lock, which is held only for short changes and reads of the
+// list. Never destroyed: network threads may still call in while the process ends.
+struct RelayState {
+  std::mutex peerLock;
+  Peers peers;
+  std::vector<PendingText> pending;
+  std::FILE* out = stdout;
+};
+RelayState& g_relay = *new RelayState;
+std::mutex& g_peerLock = g_relay.peerLock;
+Peers& g_peers = g_relay.peers;
+std::vector<PendingText>& g_pending = g_relay.pending;
+std::FILE*& g_out = g_relay.out;
 
 void Report(const char* what, int socket) {
   if (!g_out) return;

@@ -113,10 +113,14 @@ class DescriptorShortage {
     rlimit low = saved_;
     low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
     if (setrlimit(RLIMIT_NOFILE, &low) != 0) return;
+    Refill();
+    active_ = true;
+  }
+  // Takes the descriptors that were freed since.
+  void Refill() {
     for (RawSocket taken(platform::CreateTcpSocket()); taken.Valid();
          taken = RawSocket(platform::CreateTcpSocket()))
       taken_.push_back(std::move(taken));
-    active_ = true;
   }
   ~DescriptorShortage() { End(); }
   bool Active() const { return active_; }

@@ -49,6 +49,11 @@ TEST(NetworkUnload, EndsAServerThatWaitsForDescriptors) {
   ASSERT_TRUE(shortage.Active());
   ASSERT_TRUE(kv::platform::ConnectSocket(early.Handle(), Loopback(), port));
   ASSERT_TRUE(WaitUntil([] { return kv::ConnectedPeers().size() == 1; }));
+  // The peer leaves; the descriptors that frees are taken again, so none comes free
+  // at the unload either.
+  early.Close();
+  ASSERT_TRUE(WaitUntil([] { return kv::ConnectedPeers().empty(); }));
+  shortage.Refill();
   std::this_thread::sleep_for(300ms);  // the server is waiting for descriptors now
 
   kv::TeardownNetwork();
