@@ -54,6 +54,8 @@ host=$(e2e_window kvhost)
 frame=$(xwininfo -children -id "$host" | awk '/^ +0x[0-9a-f]+ / {print $1; exit}')
 [ -n "$frame" ] || e2e_fail "the host has no native frame window"
 out="$WORK/host/out.txt"
+# Away from the screen's corner, so a frame position taken relative to its parent shows.
+xdotool windowmove --sync "$host" 100 50 || e2e_fail "cannot move the host"
 xdotool windowfocus --sync "$host" || e2e_fail "cannot focus the host"
 
 read -r FX FY < <(origin "$frame")
