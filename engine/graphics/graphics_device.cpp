@@ -4,6 +4,7 @@
 #include "graphics/scene.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "resources/registry.h"
 #include "text/text_hooks.h"
 
 #include "platform/global_order.h"
@@ -21,6 +22,14 @@ int Fail() {
   Log(L"Инициализация графики не удалась.");
   return kEFail;
 }
+
+void LogDeviceFailure(const std::wstring& line) { Log(line); }
+
+// The registry's stand-in picture, drawn for textures the device will not take.
+platform::Texture* MissingPicture() {
+  const ImageRecord* first = ImageAt(0);
+  return first && first->name == kDefaultImageName ? first->texture : nullptr;
+}
 }  // namespace
 
 int CreateGraphicsDevice(platform::Window* window, bool fullScreen, uint32_t clearColour) {
@@ -29,6 +38,9 @@ int CreateGraphicsDevice(platform::Window* window, bool fullScreen, uint32_t cle
   g_graphics.clearColour = clearColour;
   g_graphics.deviceWindow = window;
   Log(L"Инициализация графики...");
+  platform::SetGraphicsFailureLog(LogDeviceFailure);
+  // Without a window there is nothing to check a full-screen mode against.
+  if (!window) return Fail();
   if (!platform::StartGraphicsService()) return Fail();
   g_graphics.serviceStarted = true;
   if (!platform::GetDesktopDisplayMode(g_graphics.displayMode)) return Fail();
@@ -45,7 +57,7 @@ int CreateGraphicsDevice(platform::Window* window, bool fullScreen, uint32_t cle
     pp.backBufferHeight = r.bottom - r.top;
     pp.fullScreenRefreshRate = g_graphics.displayMode.refreshRate;
   }
-  if (!window || !platform::CreateDevice(window, pp)) return Fail();
+  if (!platform::CreateDevice(window, pp)) return Fail();
   g_graphics.initialised = true;
   Log(L"Инициализация графики выполнена.");
   return 0;
@@ -136,6 +148,7 @@ void RestoreDeviceObjects() {
 }
 
 void RenderFrame() {
+  platform::SetMissingPicture(MissingPicture());
   platform::ClearFrame(g_graphics.clearColour);
   platform::BeginScene();
   if (g_scene.initialised) RenderScene();

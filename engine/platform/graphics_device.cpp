@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <optional>
 
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
+#include "platform/text_convert.h"
 
 #include "platform/global_order.h"
 
@@ -17,7 +19,10 @@ struct DeviceData {
   Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool observersAdded = false;
-  bool needsReset = false;  // the renderer lost its textures (SDL told us)
+  bool needsReset = false;     // SDL reported a reset of the renderer
+  bool texturesLost = false;   // ... that took the textures' device copies with it
+  FailureLog failureLog = nullptr;
+  std::vector<const char*> reportedCalls;  // each failing call is logged once
   // seams
   std::optional<DeviceState> forcedState;
   bool failResets = false;
@@ -35,8 +40,18 @@ struct DeviceData {
 KV_STATE DeviceData g_dev;
 
 void OnEvent(const SDL_Event& event) {
-  if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET)
+  if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
     g_dev.needsReset = true;
+    g_dev.texturesLost = true;
+  }
+}
+
+void ReportFailedCall(const char* call) {
+  for (const char* reported : g_dev.reportedCalls)
+    if (std::strcmp(reported, call) == 0) return;
+  g_dev.reportedCalls.push_back(call);
+  if (g_dev.failureLog)
+    g_dev.failureLog(L"Graphics: " + FromUtf8(call) + L" failed: " + FromUtf8(SDL_GetError()));
 }
 
 void OnWindowDestroyed(Window* window) {
@@ -50,7 +65,9 @@ void OnWindowDestroyed(Window* window) {
 void FillBackBufferSize(PresentParams& params) {
   if (params.backBufferWidth > 0 && params.backBufferHeight > 0) return;
   int w = 0, h = 0;
-  if (g_dev.renderer) SDL_GetRendererOutputSize(g_dev.renderer, &w, &h);
+  if (g_dev.renderer &&
+      !RenderCallOk(SDL_GetRendererOutputSize(g_dev.renderer, &w, &h), "SDL_GetRendererOutputSize"))
+    w = h = 0;
   params.backBufferWidth = w;
   params.backBufferHeight = h;
 }
@@ -64,10 +81,10 @@ void ApplyWindowMode(const PresentParams& params) {
     mode.w = params.backBufferWidth;
     mode.h = params.backBufferHeight;
     mode.refresh_rate = params.fullScreenRefreshRate;
-    SDL_SetWindowDisplayMode(sdl, &mode);
-    SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+    RenderCallOk(SDL_SetWindowDisplayMode(sdl, &mode), "SDL_SetWindowDisplayMode");
+    RenderCallOk(SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN), "SDL_SetWindowFullscreen");
   } else if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) {
-    SDL_SetWindowFullscreen(sdl, 0);
+    RenderCallOk(SDL_SetWindowFullscreen(sdl, 0), "SDL_SetWindowFullscreen");
   }
 }
 
@@ -75,11 +92,14 @@ std::vector<uint32_t> ReadPixelsNow(int& width, int& height) {
   width = height = 0;
   if (!g_dev.renderer) return {};
   FlushSpriteBatch();
-  SDL_GetRendererOutputSize(g_dev.renderer, &width, &height);
+  if (!RenderCallOk(SDL_GetRendererOutputSize(g_dev.renderer, &width, &height),
+                    "SDL_GetRendererOutputSize"))
+    width = height = 0;
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   if (pixels.empty() ||
-      SDL_RenderReadPixels(g_dev.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                           width * 4) != 0)
+      !RenderCallOk(SDL_RenderReadPixels(g_dev.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                         pixels.data(), width * 4),
+                    "SDL_RenderReadPixels"))
     return {};
   return pixels;
 }
@@ -124,10 +144,16 @@ bool CreateDevice(Window* window, PresentParams& params) {
   if (!sdl) return false;
   g_dev.window = window;
   ApplyWindowMode(params);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (!SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"))
+    ReportFailedCall("SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY)");
   g_dev.renderer = SDL_CreateRenderer(sdl, -1, 0);
-  if (!g_dev.renderer) return false;
-  SDL_SetRenderDrawBlendMode(g_dev.renderer, SDL_BLENDMODE_BLEND);
+  if (!g_dev.renderer) {
+    ReportFailedCall("SDL_CreateRenderer");
+    return false;
+  }
+  g_dev.needsReset = g_dev.texturesLost = false;
+  RenderCallOk(SDL_SetRenderDrawBlendMode(g_dev.renderer, SDL_BLENDMODE_BLEND),
+               "SDL_SetRenderDrawBlendMode");
   if (!g_dev.observersAdded) {
     AddEventObserver(OnEvent);
     AddWindowDestroyObserver(OnWindowDestroyed);
@@ -149,10 +175,14 @@ bool ResetDevice(PresentParams& params) {
   ++g_dev.resets;
   if (!g_dev.renderer || g_dev.failResets) return false;
   FlushSpriteBatch();
-  DropNativeTextures(true);  // re-uploaded from their CPU copies on next use
+  // A resize keeps the renderer and with it every texture; only a lost device takes
+  // them along (re-uploaded from their CPU copies on next use).
+  const bool lost = g_dev.texturesLost || g_dev.forcedState == DeviceState::NotReset ||
+                    g_dev.forcedState == DeviceState::Lost;
+  if (lost) DropNativeTextures(true);
   ApplyWindowMode(params);
   FillBackBufferSize(params);
-  g_dev.needsReset = false;
+  g_dev.needsReset = g_dev.texturesLost = false;
   if (g_dev.forcedState == DeviceState::NotReset || g_dev.forcedState == DeviceState::Lost)
     g_dev.forcedState.reset();
   return true;
@@ -169,10 +199,11 @@ void ReleaseDevice() {
 
 void ClearFrame(uint32_t argb) {
   if (!g_dev.renderer) return;
-  SDL_RenderSetClipRect(g_dev.renderer, nullptr);
-  SDL_SetRenderDrawColor(g_dev.renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF,
-                         argb >> 24);
-  SDL_RenderClear(g_dev.renderer);
+  RenderCallOk(SDL_RenderSetClipRect(g_dev.renderer, nullptr), "SDL_RenderSetClipRect");
+  RenderCallOk(SDL_SetRenderDrawColor(g_dev.renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
+                                      argb & 0xFF, argb >> 24),
+               "SDL_SetRenderDrawColor");
+  RenderCallOk(SDL_RenderClear(g_dev.renderer), "SDL_RenderClear");
 }
 
 void BeginScene() {}
@@ -189,6 +220,14 @@ void PresentFrame() {
 }
 
 SDL_Renderer* CurrentRenderer() { return g_dev.renderer; }
+
+bool RenderCallOk(int result, const char* call) {
+  if (result == 0) return true;
+  ReportFailedCall(call);
+  return false;
+}
+
+void SetGraphicsFailureLog(FailureLog log) { g_dev.failureLog = log; }
 
 namespace seams {
 

@@ -3,6 +3,7 @@
 // drawer do all the drawing.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/window_system.h"
@@ -50,11 +51,19 @@ struct Texture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // ARGB, row by row, the CPU copy
   void* native = nullptr;        // the device's copy, made on first use
+  bool refused = false;          // the device would not take it: not retried each frame
   uint64_t nativeGeneration = 0;
 };
 
 Texture* CreateTexture(int width, int height, const uint32_t* argbPixels);
 void DestroyTexture(Texture* texture);
+// The picture drawn in place of a texture the device cannot take (null: such
+// textures draw nothing). Cleared when that texture is destroyed.
+void SetMissingPicture(Texture* texture);
+
+// Where the device layer reports failures it survives (one line each).
+using FailureLog = void (*)(const std::wstring& line);
+void SetGraphicsFailureLog(FailureLog log);
 
 // ---- Sprite batch ---------------------------------------------------------------
 // x' = x·m11 + y·m21 + dx,  y' = x·m12 + y·m22 + dy
@@ -76,7 +85,9 @@ bool SpriteBatchExists();
 void SpriteBegin();  // alpha blending, draws keep their submission order
 void SpriteSetTransform(const Affine2D& transform);
 // Draws `source` of the texture (null: the whole texture) with its top-left corner at
-// the transform's origin, modulated by `argb`.
+// the transform's origin, modulated by `argb`. Only the part of `source` inside the
+// picture is drawn, where it would have shown; a reversed or outside rectangle
+// draws nothing.
 void SpriteDraw(Texture* texture, const SourceRect* source, uint32_t argb);
 void SpriteEnd();
 void SpriteOnLostDevice();

@@ -74,10 +74,13 @@ void LineDraw(float x1, float y1, float x2, float y2, uint32_t argb) {
 void LineEnd() {
   SDL_Renderer* renderer = CurrentRenderer();
   if (renderer && !g_line.indices.empty()) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, g_line.vertices.data(),
-                       static_cast<int>(g_line.vertices.size()), g_line.indices.data(),
-                       static_cast<int>(g_line.indices.size()));
+    RenderCallOk(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND),
+                 "SDL_SetRenderDrawBlendMode");
+    RenderCallOk(SDL_RenderGeometry(renderer, nullptr, g_line.vertices.data(),
+                                    static_cast<int>(g_line.vertices.size()),
+                                    g_line.indices.data(),
+                                    static_cast<int>(g_line.indices.size())),
+                 "SDL_RenderGeometry");
   }
   g_line.vertices.clear();
   g_line.indices.clear();

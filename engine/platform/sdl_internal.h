@@ -26,11 +26,17 @@ struct Texture;
 
 // The renderer of the graphics device, null when there is none.
 SDL_Renderer* CurrentRenderer();
-// The device's copy of a texture, uploaded from the CPU copy when missing.
+// The device's copy of a texture, uploaded from the CPU copy when missing; the
+// missing picture's copy when the upload fails, null when there is none either.
 SDL_Texture* NativeTexture(Texture* texture);
 // Drops every texture's device copy (after a device reset or loss of the renderer).
 void DropNativeTextures(bool rendererAlive);
 // Sprite batch and line drawer flush pending vertices before the frame changes.
 void FlushSpriteBatch();
+
+// False when an SDL render call failed (`result` nonzero); each call name is
+// reported once per run with SDL's message, so a fault shows in the log without
+// flooding it every frame.
+bool RenderCallOk(int result, const char* call);
 
 }  // namespace kv::platform

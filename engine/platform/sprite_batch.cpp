@@ -1,6 +1,8 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/draw_recorder.h"
@@ -64,26 +66,37 @@ void SpriteSetTransform(const Affine2D& transform) { g_batch.transform = transfo
 
 void SpriteDraw(Texture* texture, const SourceRect* source, uint32_t argb) {
   if (!texture) return;
-  SourceRect rect = source ? *source : SourceRect{0, 0, texture->width, texture->height};
+  const SourceRect rect = source ? *source : SourceRect{0, 0, texture->width, texture->height};
   RecordSprite(texture, source, g_batch.transform, argb);
   if (!CurrentRenderer()) return;
+  // SDL refuses a whole geometry call when one texture coordinate lies outside 0…1,
+  // which would hide every sprite of the run: clip to the picture, and shrink the
+  // quad with it so the visible part stays where it was.
+  const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+  const int right = std::min(rect.right, texture->width);
+  const int bottom = std::min(rect.bottom, texture->height);
+  if (right <= left || bottom <= top) return;
   if (texture != g_batch.texture) {
     FlushSpriteBatch();
     g_batch.texture = texture;
   }
-  const float w = static_cast<float>(rect.right - rect.left);
-  const float h = static_cast<float>(rect.bottom - rect.top);
-  const float u0 = static_cast<float>(rect.left) / static_cast<float>(texture->width);
-  const float v0 = static_cast<float>(rect.top) / static_cast<float>(texture->height);
-  const float u1 = static_cast<float>(rect.right) / static_cast<float>(texture->width);
-  const float v1 = static_cast<float>(rect.bottom) / static_cast<float>(texture->height);
+  // Quad corners in the rectangle's own pixels (64-bit: `rect` may be anything).
+  const auto offset = [](int clipped, int from) {
+    return static_cast<float>(static_cast<int64_t>(clipped) - from);
+  };
+  const float x0 = offset(left, rect.left), x1 = offset(right, rect.left);
+  const float y0 = offset(top, rect.top), y1 = offset(bottom, rect.top);
+  const float u0 = static_cast<float>(left) / static_cast<float>(texture->width);
+  const float v0 = static_cast<float>(top) / static_cast<float>(texture->height);
+  const float u1 = static_cast<float>(right) / static_cast<float>(texture->width);
+  const float v1 = static_cast<float>(bottom) / static_cast<float>(texture->height);
   const SDL_Color colour = ToSdlColour(argb);
   const int base = static_cast<int>(g_batch.vertices.size());
   const Affine2D& m = g_batch.transform;
-  g_batch.vertices.push_back(SDL_Vertex{Apply(m, 0, 0), colour, SDL_FPoint{u0, v0}});
-  g_batch.vertices.push_back(SDL_Vertex{Apply(m, w, 0), colour, SDL_FPoint{u1, v0}});
-  g_batch.vertices.push_back(SDL_Vertex{Apply(m, w, h), colour, SDL_FPoint{u1, v1}});
-  g_batch.vertices.push_back(SDL_Vertex{Apply(m, 0, h), colour, SDL_FPoint{u0, v1}});
+  g_batch.vertices.push_back(SDL_Vertex{Apply(m, x0, y0), colour, SDL_FPoint{u0, v0}});
+  g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y0), colour, SDL_FPoint{u1, v0}});
+  g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y1), colour, SDL_FPoint{u1, v1}});
+  g_batch.vertices.push_back(SDL_Vertex{Apply(m, x0, y1), colour, SDL_FPoint{u0, v1}});
   for (int i : {0, 1, 2, 0, 2, 3}) g_batch.indices.push_back(base + i);
 }
 
@@ -99,11 +112,14 @@ void SpriteOnResetDevice() {}
 
 void FlushSpriteBatch() {
   SDL_Renderer* renderer = CurrentRenderer();
-  if (renderer && !g_batch.indices.empty() && g_batch.texture) {
-    SDL_RenderGeometry(renderer, NativeTexture(g_batch.texture), g_batch.vertices.data(),
-                       static_cast<int>(g_batch.vertices.size()), g_batch.indices.data(),
-                       static_cast<int>(g_batch.indices.size()));
-  }
+  SDL_Texture* native =
+      renderer && !g_batch.indices.empty() ? NativeTexture(g_batch.texture) : nullptr;
+  if (native)
+    RenderCallOk(SDL_RenderGeometry(renderer, native, g_batch.vertices.data(),
+                                    static_cast<int>(g_batch.vertices.size()),
+                                    g_batch.indices.data(),
+                                    static_cast<int>(g_batch.indices.size())),
+                 "SDL_RenderGeometry");
   g_batch.vertices.clear();
   g_batch.indices.clear();
   g_batch.texture = nullptr;

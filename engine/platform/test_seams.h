@@ -29,6 +29,9 @@ void QuitAfterPresents(int presents);
 void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
                      std::optional<DisplayMode> desktop);
 
+// The device refuses to take this texture (null: takes every texture).
+void RefuseTextureUpload(const Texture* texture);
+
 // Draw recorder: every sprite draw and every line, in submission order.
 struct RecordedDraw {
   enum class Kind { Sprite, Line } kind;

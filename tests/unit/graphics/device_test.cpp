@@ -142,6 +142,18 @@ TEST(DeviceCreation, GraphicsIniWithoutAnyWindowFails) {
   EXPECT_EQ(kvtest::LogMessages(), expected);
 }
 
+TEST(DeviceCreation, FullScreenWithoutAnyWindowFailsWithoutAWarning) {
+  seams::CaptureMessageBoxes(true);
+  seams::SetDisplayModes(std::vector<kv::platform::DisplayMode>{{800, 600, 60, 1}},
+                         kv::platform::DisplayMode{800, 600, 60, 1});
+  GraphicsIni(nullptr, true, 0);
+  EXPECT_FALSE(kv::g_graphics.initialised);
+  EXPECT_TRUE(seams::CapturedMessageBoxes().empty());  // no window to check a mode for
+  const std::vector<std::wstring> expected = {L"Инициализация графики...",
+                                              L"Инициализация графики не удалась."};
+  EXPECT_EQ(kvtest::LogMessages(), expected);
+}
+
 TEST(FullScreen, NoMatchingModeWarnsOnceAndStaysWindowed) {
   seams::CaptureMessageBoxes(true);
   seams::SetDisplayModes(std::vector<kv::platform::DisplayMode>{{1024, 768, 60, 1}, {800, 600, 75, 1}},
