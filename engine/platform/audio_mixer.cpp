@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,10 @@ constexpr int kMaxQueuedBuffers = 8;
 struct QueuedBuffer {
   const uint8_t* bytes = nullptr;
   uint32_t frames = 0;
+  // `bytes` holds the frames [first, first + held): the whole buffer in a voice's
+  // own queue, the part a pass needs in the copy it mixes from.
+  uint32_t first = 0;
+  uint32_t held = 0;
 };
 
 }  // namespace
@@ -37,14 +42,32 @@ struct AudioVoice {
   uint64_t position = 0;  // in the head buffer, 32.32 fixed point
   bool running = false;
   float volume = 1.0f;
+  bool destroyed = false;  // destroyed during a pass, freed when the pass ends
 };
 
 namespace {
+
+// A voice as one pass mixes it: a copy whose buffers point into the pass's own
+// copy of the samples it needs, so the mixing runs without the lock and a voice
+// destroyed meanwhile (and the bytes it played) is never read.
+struct PassVoice {
+  AudioVoice* voice = nullptr;
+  AudioVoice copy;
+  int queued = 0;  // the voice's buffers when the pass began
+  size_t offsets[kMaxQueuedBuffers] = {};
+};
 
 struct MixerState {
   std::mutex lock;
   std::vector<AudioVoice*> voices;  // guarded by `lock`
   float master = 1.0f;              // guarded by `lock`
+  bool passActive = false;          // guarded by `lock`
+  std::vector<AudioVoice*> doomed;  // destroyed during the pass; guarded by `lock`
+  // One pass at a time; engine calls never take this lock.
+  std::mutex passLock;
+  std::vector<PassVoice> passVoices;  // guarded by `passLock`
+  std::vector<uint8_t> passBytes;     // guarded by `passLock`
+  std::function<void()> passHook;     // seam
   bool started = false;
   bool silent = false;
   bool subsystem = false;
@@ -56,6 +79,7 @@ struct MixerState {
   ~MixerState() {
     if (device != 0) SDL_CloseAudioDevice(device);
     for (AudioVoice* v : voices) delete v;
+    for (AudioVoice* v : doomed) delete v;
   }
 };
 
@@ -94,7 +118,11 @@ inline float DecodeSample(SampleKind kind, const uint8_t* p) {
 
 inline void FrameAt(const AudioVoice& v, const QueuedBuffer& b, uint64_t index, float& left,
                     float& right) {
-  const uint8_t* p = b.bytes + index * v.blockAlign;
+  if (index < b.first || index - b.first >= b.held) {
+    left = right = 0.0f;  // never reached: a pass copies every frame it can read
+    return;
+  }
+  const uint8_t* p = b.bytes + (index - b.first) * v.blockAlign;
   left = DecodeSample(v.kind, p);
   right = v.channels == 2 ? DecodeSample(v.kind, p + v.bytesPerSample) : left;
 }
@@ -134,21 +162,91 @@ void MixVoice(AudioVoice& v, float* out, int frames) {
   }
 }
 
-void MixLocked(float* out, int frames) {
+// Frees the voice, or leaves that to the pass in progress, which may still hold it.
+void DiscardVoiceLocked(AudioVoice* voice) {
+  if (g_mixer.passActive) {
+    voice->destroyed = true;
+    g_mixer.doomed.push_back(voice);
+  } else {
+    delete voice;
+  }
+}
+
+// Under the lock: copies each playing voice and the source frames it will read
+// in a pass of `frames` device frames.
+void TakePassSnapshot(int frames) {
+  g_mixer.passVoices.clear();
+  g_mixer.passBytes.clear();
+  for (AudioVoice* v : g_mixer.voices) {
+    if (!v->running || v->count == 0) continue;
+    PassVoice& pv = g_mixer.passVoices.emplace_back();
+    pv.voice = v;
+    pv.copy = *v;
+    pv.queued = v->count;
+    // Frames the position moves over, plus the neighbour interpolation reads.
+    uint64_t need = ((static_cast<uint64_t>(static_cast<uint32_t>(v->position)) +
+                      static_cast<uint64_t>(frames) * v->step) >> 32) + 2;
+    for (int k = 0; k < v->count; ++k) {
+      const int slot = (v->head + k) % kMaxQueuedBuffers;
+      QueuedBuffer& b = pv.copy.queue[slot];
+      b.first = k == 0 ? static_cast<uint32_t>(v->position >> 32) : 0;
+      const uint32_t left = b.frames - std::min(b.first, b.frames);
+      b.held = static_cast<uint32_t>(std::min<uint64_t>(left, need));
+      need -= b.held;
+      pv.offsets[slot] = g_mixer.passBytes.size();
+      const uint8_t* from = b.bytes + static_cast<size_t>(b.first) * v->blockAlign;
+      g_mixer.passBytes.insert(g_mixer.passBytes.end(), from,
+                               from + static_cast<size_t>(b.held) * v->blockAlign);
+    }
+  }
+  for (PassVoice& pv : g_mixer.passVoices)
+    for (int k = 0; k < pv.copy.count; ++k) {
+      const int slot = (pv.copy.head + k) % kMaxQueuedBuffers;
+      pv.copy.queue[slot].bytes = g_mixer.passBytes.data() + pv.offsets[slot];
+    }
+}
+
+// Under the lock: moves each voice that still exists to where its copy got; buffers
+// submitted meanwhile stay queued behind.
+void PublishPass() {
+  for (PassVoice& pv : g_mixer.passVoices) {
+    AudioVoice& v = *pv.voice;
+    if (v.destroyed) continue;
+    for (int played = pv.queued - pv.copy.count; played > 0; --played) {
+      v.queue[v.head] = {};
+      v.head = (v.head + 1) % kMaxQueuedBuffers;
+      --v.count;
+    }
+    v.position = pv.copy.position;
+  }
+  for (AudioVoice* v : g_mixer.doomed) delete v;
+  g_mixer.doomed.clear();
+}
+
+void MixPass(float* out, int frames) {
+  std::lock_guard<std::mutex> pass(g_mixer.passLock);
+  float master;
+  {
+    std::lock_guard<std::mutex> guard(g_mixer.lock);
+    TakePassSnapshot(frames);
+    master = g_mixer.master;
+    g_mixer.passActive = true;
+  }
+  if (g_mixer.passHook) g_mixer.passHook();
   std::fill(out, out + static_cast<size_t>(frames) * kAudioDeviceChannels, 0.0f);
-  for (AudioVoice* v : g_mixer.voices)
-    if (v->running && v->count > 0) MixVoice(*v, out, frames);
-  const float master = g_mixer.master;
+  for (PassVoice& pv : g_mixer.passVoices) MixVoice(pv.copy, out, frames);
   for (size_t i = 0; i < static_cast<size_t>(frames) * kAudioDeviceChannels; ++i) {
     const float s = out[i] * master;
     out[i] = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : (s == s ? s : 0.0f));
   }
+  std::lock_guard<std::mutex> guard(g_mixer.lock);
+  PublishPass();
+  g_mixer.passActive = false;
 }
 
 void SDLCALL AudioCallback(void* /*user*/, Uint8* stream, int length) {
-  std::lock_guard<std::mutex> guard(g_mixer.lock);
-  MixLocked(reinterpret_cast<float*>(stream),
-            length / static_cast<int>(sizeof(float) * kAudioDeviceChannels));
+  MixPass(reinterpret_cast<float*>(stream),
+          length / static_cast<int>(sizeof(float) * kAudioDeviceChannels));
 }
 
 SDL_AudioDeviceID OpenDevice() {
@@ -261,8 +359,8 @@ void DestroyAudioVoice(AudioVoice* voice) {
     if (it == list.end()) return;
     *it = list.back();
     list.pop_back();
+    DiscardVoiceLocked(voice);
   }
-  delete voice;
 }
 
 bool SubmitAudioBuffer(AudioVoice* voice, const uint8_t* bytes, uint32_t size) {
@@ -271,7 +369,7 @@ bool SubmitAudioBuffer(AudioVoice* voice, const uint8_t* bytes, uint32_t size) {
   if (frames == 0) return false;  // nothing a voice could play
   std::lock_guard<std::mutex> guard(g_mixer.lock);
   if (voice->count == kMaxQueuedBuffers) return false;
-  voice->queue[(voice->head + voice->count) % kMaxQueuedBuffers] = {bytes, frames};
+  voice->queue[(voice->head + voice->count) % kMaxQueuedBuffers] = {bytes, frames, 0, frames};
   ++voice->count;
   return true;
 }
@@ -286,6 +384,12 @@ void StopAudioVoice(AudioVoice* voice) {
   if (voice == nullptr) return;
   std::lock_guard<std::mutex> guard(g_mixer.lock);
   voice->running = false;
+}
+
+bool AudioVoiceStarted(AudioVoice* voice) {
+  if (voice == nullptr) return false;
+  std::lock_guard<std::mutex> guard(g_mixer.lock);
+  return voice->running;
 }
 
 uint32_t AudioBuffersQueued(AudioVoice* voice) {
@@ -311,12 +415,11 @@ void CloseAudio() {
     SDL_CloseAudioDevice(g_mixer.device);  // waits for the audio thread to leave
     g_mixer.device = 0;
   }
-  std::vector<AudioVoice*> voices;
   {
     std::lock_guard<std::mutex> guard(g_mixer.lock);
-    voices.swap(g_mixer.voices);
+    for (AudioVoice* v : g_mixer.voices) DiscardVoiceLocked(v);
+    g_mixer.voices.clear();
   }
-  for (AudioVoice* v : voices) delete v;
   g_mixer.started = false;
 }
 
@@ -325,10 +428,8 @@ namespace seams {
 void UseManualAudio(bool on) { g_mixer.manual = on; }
 void FailAudioStart(AudioStart result) { g_mixer.forced = result; }
 
-void MixAudio(float* out, int frames) {
-  std::lock_guard<std::mutex> guard(g_mixer.lock);
-  MixLocked(out, frames);
-}
+void MixAudio(float* out, int frames) { MixPass(out, frames); }
+void SetMixPassHook(std::function<void()> hook) { g_mixer.passHook = std::move(hook); }
 
 uint64_t AudioVoicePosition(AudioVoice* voice) {
   std::lock_guard<std::mutex> guard(g_mixer.lock);

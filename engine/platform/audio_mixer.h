@@ -1,9 +1,12 @@
 // The audio mixer: voices that each play queued sample buffers into one output
 // device. SDL's audio thread does the mixing; the calls below only change a voice's
-// state under a short lock and never wait for a mixing pass to end.
+// state under a short lock and never wait for a mixing pass to end. A pass holds
+// that lock only to copy the samples it is about to mix and, after mixing, to record
+// how far each voice got.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace kv::platform {
 
@@ -42,12 +45,15 @@ AudioVoice* CreateAudioVoice(const AudioFormat& format);
 void DestroyAudioVoice(AudioVoice* voice);
 
 // Queues a whole buffer; the bytes must stay valid until the voice has played
-// them, or has been destroyed. False when the queue is full.
+// them, or has been destroyed (a pass under way reads its own copy). False when
+// the queue is full.
 bool SubmitAudioBuffer(AudioVoice* voice, const uint8_t* bytes, uint32_t size);
 // Start and stop keep the position in the queued buffer: a stopped voice resumes
 // where it stopped.
 void StartAudioVoice(AudioVoice* voice);
 void StopAudioVoice(AudioVoice* voice);
+// True from StartAudioVoice until StopAudioVoice (also once its buffers ran out).
+bool AudioVoiceStarted(AudioVoice* voice);
 // Buffers not yet played out: 0 when the voice finished or never had any.
 uint32_t AudioBuffersQueued(AudioVoice* voice);
 // Linear gain (1 = unchanged); values that are not finite are ignored.
@@ -70,6 +76,9 @@ void UseManualAudio(bool on);
 void FailAudioStart(AudioStart result);
 // Mixes `frames` device frames into `out` exactly as the audio thread does.
 void MixAudio(float* out, int frames);
+// Called by every pass between taking what it mixes and mixing it, outside the
+// mixer lock (empty: none).
+void SetMixPassHook(std::function<void()> hook);
 // Frames of its current buffer that the voice has played.
 uint64_t AudioVoicePosition(AudioVoice* voice);
 bool AudioVoiceRunning(AudioVoice* voice);

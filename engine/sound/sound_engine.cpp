@@ -54,7 +54,13 @@ bool RefusedByStartRate(const std::wstring& name) {
 }
 
 void RetireVoices() {
-  for (VoiceRecord& v : g_sound.voices) g_sound.retired.push_back({v.voice, v.sound});
+  for (VoiceRecord& v : g_sound.voices) {
+    // Only this engine could have resumed a paused voice: it would never play out.
+    if (platform::AudioVoiceStarted(v.voice))
+      g_sound.retired.push_back({v.voice, v.sound});
+    else
+      platform::DestroyAudioVoice(v.voice);
+  }
   g_sound.voices.clear();
 }
 

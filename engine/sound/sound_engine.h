@@ -28,7 +28,7 @@ struct VoiceRecord {
 };
 
 // A voice of an engine that a later SoundEngineIni replaced: it plays to its end
-// and is then destroyed.
+// and is then destroyed (a paused one is destroyed at once).
 struct RetiredVoice {
   platform::AudioVoice* voice = nullptr;
   const SoundRecord* sound = nullptr;

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "wav_bytes.h"
@@ -227,6 +231,52 @@ TEST_F(AudioMixer, QueuesBuffersInOrderAndRefusesEmptyOnes) {
   EXPECT_GE(accepted, 2);
   EXPECT_LT(accepted, 100);  // a bounded queue
   DestroyAudioVoice(voice);
+}
+
+TEST_F(AudioMixer, EngineCallsNeverWaitForAPassAndAVoiceDestroyedMeanwhileIsNotRead) {
+  const Bytes kept = soundtest::Samples16(std::vector<int16_t>(4000, 1000));
+  auto doomed = std::make_unique<Bytes>(soundtest::Samples16(std::vector<int16_t>(4000, 2000)));
+  AudioVoice* stays = CreateAudioVoice(Format(1, 1, kAudioDeviceRate, 16));
+  AudioVoice* goes = CreateAudioVoice(Format(1, 1, kAudioDeviceRate, 16));
+  SubmitAudioBuffer(stays, kept.data(), static_cast<uint32_t>(kept.size()));
+  SubmitAudioBuffer(goes, doomed->data(), static_cast<uint32_t>(doomed->size()));
+  StartAudioVoice(stays);
+  StartAudioVoice(goes);
+
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+  seams::SetMixPassHook([&] {
+    entered.set_value();
+    released.wait();
+  });
+  std::vector<float> out;
+  std::thread pass([&] { out = Mix(1000); });
+  entered.get_future().wait();
+  // While the pass is held, every call returns; the voice it is about to mix goes,
+  // and so do the bytes it played (the sanitizer build sees any read of them).
+  std::future<void> calls = std::async(std::launch::async, [&] {
+    SetAudioVoiceVolume(stays, 0.5f);
+    StopAudioVoice(stays);
+    StartAudioVoice(stays);
+    EXPECT_EQ(AudioBuffersQueued(stays), 1u);
+    EXPECT_TRUE(SubmitAudioBuffer(stays, kept.data(), static_cast<uint32_t>(kept.size())));
+    SetAudioMasterVolume(1.0f);
+    DestroyAudioVoice(goes);
+    doomed.reset();
+  });
+  // A guard against hanging for good, not a measurement.
+  const bool returned = calls.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  release.set_value();
+  pass.join();
+  calls.wait();
+  seams::SetMixPassHook({});
+  EXPECT_TRUE(returned);
+  EXPECT_FLOAT_EQ(out[0], 3000 / 32768.0f);  // mixed as they were when the pass began
+  EXPECT_EQ(seams::AudioVoicePosition(stays), 1000u);  // and its progress kept
+  EXPECT_EQ(AudioBuffersQueued(stays), 2u);
+  EXPECT_EQ(seams::AudioVoiceCount(), 1u);
+  EXPECT_FLOAT_EQ(Mix(1)[0], 0.5f * 1000 / 32768.0f);
+  DestroyAudioVoice(stays);
 }
 
 }  // namespace

@@ -446,6 +446,18 @@ TEST_F(SoundEngine, AReplacedEnginesVoicesPlayOutAndAreThenReleased) {
   (void)b;
 }
 
+TEST_F(SoundEngine, AReplacedEnginesPausedVoicesAreReleasedAtOnce) {
+  SoundEngineIni(0, false);
+  const unsigned long paused = Play(L"a.wav");
+  Play(L"b.wav");
+  SoundPause(paused);
+  SoundEngineIni(0, false);
+  EXPECT_EQ(seams::AudioVoiceCount(), 1u);  // nobody could ever resume the paused one
+  Mix(kFrames);
+  kv::UpdateSounds();
+  EXPECT_EQ(seams::AudioVoiceCount(), 0u);
+}
+
 // The real output path: SDL's "disk" driver writes what the mixer produced.
 TEST(SoundOutput, TheSamplesOfAWaveComeOutAtTheSetVolume) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
