@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "platform/window_system.h"
 
-unsigned long kvGetTime() { return kv::platform::TimeMs(); }
+unsigned int kvGetTime() { return kv::platform::TimeMs(); }
 void kvSleep(unsigned long milliseconds) {
   kv::platform::SleepMs(static_cast<uint32_t>(milliseconds));
 }

@@ -2,8 +2,9 @@
 #pragma once
 #include "kivrel.h"
 
-// Milliseconds since an arbitrary start; wraps around after about 49.7 days.
-KIVREL_API unsigned long kvGetTime();
+// Milliseconds since an arbitrary start, 32 bits wide: it wraps around after about
+// 49.7 days, and the unsigned difference `now - earlier` stays right across the wrap.
+KIVREL_API unsigned int kvGetTime();
 // Suspends the calling thread.
 KIVREL_API void kvSleep(unsigned long milliseconds);
 // Asks the running loop to end: RunEngine returns at its next pass.

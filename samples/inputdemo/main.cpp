@@ -14,7 +14,7 @@ float g_x = 0.0f, g_y = 0.0f;
 uint32_t g_previousTime = 0;
 
 void Frame() {
-  const uint32_t now = static_cast<uint32_t>(kvGetTime());
+  const uint32_t now = kvGetTime();
   const float dt = static_cast<float>(now - g_previousTime);  // wraps harmlessly
   g_previousTime = now;
   const float step = dt * kPixelsPerSecond / 1000.0f;
@@ -35,7 +35,7 @@ int main() {
   IniEngine(nullptr, nullptr, 0, L"Клава и Мышъ (Управление WASD + левая кнопка мыши)", 500, 500,
             false, 0xFF0000FF);
   // The first frame measures from here, not from the clock's zero.
-  g_previousTime = static_cast<uint32_t>(kvGetTime());
+  g_previousTime = kvGetTime();
   RunEngine(Frame);
   return 0;
 }

@@ -15,7 +15,7 @@ bool g_quitPosted = false;
 uint32_t g_firstFrame = 0;
 
 void Frame() {
-  const uint32_t now = static_cast<uint32_t>(kvGetTime());
+  const uint32_t now = kvGetTime();
   if (!g_started) {
     g_started = true;
     g_firstFrame = now;
