@@ -48,31 +48,62 @@ std::string ToUtf8(const wchar_t* text) { return text ? ToUtf8(std::wstring(text
 std::wstring FromUtf8(const std::string& text) {
   std::wstring out;
   out.reserve(text.size());
+  const size_t n = text.size();
   size_t i = 0;
-  while (i < text.size()) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-      out += static_cast<wchar_t>(0xFFFD);
-      ++i;
+  while (i < n) {
+    const unsigned char b = static_cast<unsigned char>(text[i++]);
+    if (b < 0x80) {
+      out += static_cast<wchar_t>(b);
       continue;
     }
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char n = static_cast<unsigned char>(text[i + k]);
-      if ((n & 0xC0) != 0x80) { ok = false; break; }
-      c = (c << 6) | (n & 0x3F);
-    }
-    if (!ok) {
+    // The lead byte bounds its first continuation byte, which rules out overlong forms
+    // and values beyond U+10FFFF. Encoded surrogates (ED A0..BF) stay accepted:
+    // scrambled GUI texts carry them.
+    int extra = 0;
+    char32_t c = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1;
+      c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      c = b & 0x0F;
+      if (b == 0xE0) low = 0xA0;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      c = b & 0x07;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
       out += static_cast<wchar_t>(0xFFFD);
-      ++i;
       continue;
     }
-    out += static_cast<wchar_t>(c);
-    i += static_cast<size_t>(extra) + 1;
+    // A broken or cut-off sequence becomes one U+FFFD; the byte that broke it starts anew.
+    int taken = 0;
+    while (taken < extra && i < n) {
+      const unsigned char next = static_cast<unsigned char>(text[i]);
+      if (next < low || next > high) break;
+      c = (c << 6) | (next & 0x3F);
+      low = 0x80;
+      high = 0xBF;
+      ++i;
+      ++taken;
+    }
+    AppendCodePoint(out, taken == extra ? c : 0xFFFD);
   }
   return out;
+}
+
+void AppendCodePoint(std::wstring& out, char32_t c) {
+  if constexpr (sizeof(wchar_t) == 2) {
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<wchar_t>(0xD800 + (c >> 10));
+      out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+      return;
+    }
+  }
+  out += static_cast<wchar_t>(c);
 }
 
 std::string NativePath(const std::wstring& path) {

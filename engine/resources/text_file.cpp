@@ -7,18 +7,6 @@ namespace kv {
 
 namespace {
 
-void AppendCodePoint(std::wstring& out, char32_t c) {
-  if constexpr (sizeof(wchar_t) == 2) {
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<wchar_t>(0xD800 + (c >> 10));
-      out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-      return;
-    }
-  }
-  out += static_cast<wchar_t>(c);
-}
-
 std::wstring DecodeUtf16(const std::vector<uint8_t>& bytes, size_t start, bool bigEndian) {
   std::wstring out;
   out.reserve((bytes.size() - start) / 2);
@@ -38,7 +26,7 @@ std::wstring DecodeUtf16(const std::vector<uint8_t>& bytes, size_t start, bool b
       }
     }
     if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // a surrogate without its partner
-    AppendCodePoint(out, c);
+    platform::AppendCodePoint(out, c);
   }
   if (i < bytes.size()) out += static_cast<wchar_t>(0xFFFD);  // a dangling odd byte
   return out;

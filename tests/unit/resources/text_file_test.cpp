@@ -53,4 +53,31 @@ TEST(TextFile, BrokenAndMissingFiles) {
   EXPECT_EQ(std::wstring(odd, 3), L"A\uFFFD\uFFFD");
 }
 
+TEST(TextFile, Utf8IsDecodedStrictly) {
+  const wchar_t bad = 0xFFFD;
+  const struct {
+    const char* what;
+    Bytes bytes;  // after a leading 'a', so that no byte-order mark is seen
+    std::wstring expected;
+  } cases[] = {
+      {"overlong two bytes", {0xC0, 0xAF, 0xC1, 0xBF}, {bad, bad, bad, bad}},
+      {"overlong three bytes", {0xE0, 0x80, 0xAF}, {bad, bad, bad}},
+      {"overlong four bytes", {0xF0, 0x8F, 0xBF, 0xBF}, {bad, bad, bad, bad}},
+      {"beyond U+10FFFF", {0xF4, 0x90, 0x80, 0x80, 0xF5, 0x80}, {bad, bad, bad, bad, bad, bad}},
+      {"the last character and the smallest of each length",
+       {0xF4, 0x8F, 0xBF, 0xBF, 0xC2, 0x80, 0xE0, 0xA0, 0x80, 0xF0, 0x90, 0x80, 0x80},
+       {static_cast<wchar_t>(0x10FFFF), 0x80, 0x800, static_cast<wchar_t>(0x10000)}},
+      {"encoded surrogates are kept", {0xED, 0xA0, 0x80, 0xED, 0xBF, 0xBF}, {0xD800, 0xDFFF}},
+      {"a cut-off sequence is one replacement", {0xE2, 0x82, 'x', 0xF0, 0x9F, 0x98}, {bad, 'x', bad}},
+      {"stray continuation and bytes never used", {0x80, 0xBF, 0xFE, 0xFF, 'y'}, {bad, bad, bad, bad, 'y'}},
+  };
+  for (const auto& c : cases) {
+    restest::WriteFile("strict.txt", restest::Concat({'a'}, c.bytes));
+    size_t length = 0;
+    const wchar_t* text = kv::ReadTextFile(L"strict.txt", length);
+    ASSERT_NE(text, nullptr) << c.what;
+    EXPECT_EQ(std::wstring(text, length), L"a" + c.expected) << c.what;
+  }
+}
+
 }  // namespace
