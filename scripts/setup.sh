@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils socat
+  clang libclang-rt-14-dev
 )
 
 missing=()

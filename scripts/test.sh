@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds kivrel three ways and runs every test:
+# Installs what is missing, builds kivrel four ways and runs every test:
 #   1. warnings as errors: all unit and end-to-end tests;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: the unit tests;
-#   3. ThreadSanitizer: the network tests.
+#   3. ThreadSanitizer: the network tests;
+#   4. the fuzzers (clang, libFuzzer with AddressSanitizer + UndefinedBehaviorSanitizer),
+#      60 seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -27,4 +29,6 @@ echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 (cd build/asan && ctest --output-on-failure -j"$jobs" -LE e2e) || status=1
 echo "== network tests under ThreadSanitizer =="
 (cd build/tsan && ctest --output-on-failure -j"$jobs" -L network) || status=1
+echo "== fuzzers =="
+bash fuzz/run.sh 60 build/fuzz || status=1
 exit $status
