@@ -3,8 +3,9 @@
 # writes their seed corpus and runs each of them; a crash, leak, timeout, an
 # allocation of 512 MiB or more, or more than 2.5 GiB in use fails the run.
 #   fuzz/run.sh [seconds per fuzzer (60)] [build folder (build/fuzz)] [fuzzer names...]
-# Inputs that fail are kept in <build folder>/artifacts; the growing corpus in
-# <build folder>/corpus.
+# A picture at the size limit takes seconds under the sanitizers, hence the generous
+# per-input timeout. Inputs that fail are kept in <build folder>/artifacts, the
+# growing corpus in <build folder>/corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -23,7 +24,7 @@ status=0
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target"
   echo "== fuzzing $target for ${seconds} s =="
-  if ! "$build/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+  if ! "$build/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 \
       -malloc_limit_mb=512 -rss_limit_mb=2560 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" \
       "$build/corpus/$target" "$build/seeds/$target"; then
