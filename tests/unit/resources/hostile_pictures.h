@@ -22,13 +22,18 @@ inline Bytes Padded(Bytes b, size_t size) {
   return b;
 }
 
-// A PNG signature and IHDR of w × h (8-bit RGBA), then nothing.
+// A PNG of w × h (8-bit RGBA) whose data ends after one byte of its first row: enough
+// for a decoder to set up the whole picture.
 inline Bytes PngHeader(uint32_t w, uint32_t h) {
   Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
   PutBe32(b, w);
   PutBe32(b, h);
   b.insert(b.end(), {8, 6, 0, 0, 0});
   PutBe32(b, Crc32(b.data() + 12, 17));
+  const size_t idat = b.size() + 4;
+  b.insert(b.end(), {0, 0, 0, 12, 'I', 'D', 'A', 'T',  // one stored deflate block: a zero byte
+                     0x78, 0x01, 0x01, 0x01, 0x00, 0xFE, 0xFF, 0x00, 0x00, 0x01, 0x00, 0x01});
+  PutBe32(b, Crc32(b.data() + idat, 16));
   return b;
 }
 
