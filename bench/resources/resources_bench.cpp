@@ -14,7 +14,7 @@
 #include "platform/test_seams.h"
 #include "resources/preload.h"
 #include "resources/registry.h"
-#include "resources/resource_hooks.h"
+#include "resources/resource_lifecycle.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 #include "frame/engine_window.h"
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv {
 
 KV_STATE EngineWindowState g_window;
 
-platform::Rect EngineWindowRect(int width, int height, int screenWidth, int screenHeight) {
+Rect EngineWindowRect(int width, int height, int screenWidth, int screenHeight) {
   const int x = screenWidth > width ? (screenWidth - width) / 2 : 0;
   const int y = screenHeight > height ? (screenHeight - height) / 2 : 0;
   const int w = screenWidth > width ? width : screenWidth;
   const int h = screenHeight > height - 30 ? height : screenHeight - 30;
-  return platform::Rect{x, y, x + w, y + h};
+  return Rect{x, y, x + w, y + h};
 }
 
 void CreateEngineWindow(const wchar_t* cursorFile, int iconId, const wchar_t* title,
@@ -29,7 +29,7 @@ void CreateEngineWindow(const wchar_t* cursorFile, int iconId, const wchar_t* ti
     platform::SetCursorFromFile(*g_window.cursorFile);  // a bad file keeps the arrow
   }
   if (!g_window.window) {
-    const platform::Rect rect =
+    const Rect rect =
         EngineWindowRect(width, height, platform::ScreenWidth(), platform::ScreenHeight());
     g_window.window =
         platform::CreateAppWindow(title ? title : L"", rect, EngineWindowProcedure);

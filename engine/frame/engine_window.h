@@ -20,7 +20,7 @@ extern EngineWindowState g_window;
 
 // Outer rectangle for a requested size on a screen: centred when it fits, else at the
 // edge and cut to the screen (and to 30 pixels less than the screen height).
-platform::Rect EngineWindowRect(int width, int height, int screenWidth, int screenHeight);
+Rect EngineWindowRect(int width, int height, int screenWidth, int screenHeight);
 
 void CreateEngineWindow(const wchar_t* cursorFile, int iconId, const wchar_t* title, int width,
                         int height, bool autoResize);

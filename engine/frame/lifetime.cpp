@@ -1,25 +1,49 @@
 // Load-time construction of every subsystem's state, in one fixed order, and the
 // teardown at unload in reverse. Nothing else in the engine relies on the order of
 // static initialisation.
+#include "base/log.h"
 #include "frame/engine_window.h"
-#include "frame/log.h"
-#include "frame/overlay_hooks.h"
+#include "frame/overlay_lifecycle.h"
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
-#include "gui/gui_hooks.h"
-#include "input/input_hooks.h"
-#include "network/network_hooks.h"
-#include "resources/resource_hooks.h"
-#include "sound/sound_hooks.h"
-#include "text/text_hooks.h"
+#include "gui/gui_lifecycle.h"
+#include "input/input_lifecycle.h"
+#include "network/network_lifecycle.h"
+#include "platform/clock.h"
+#include "resources/registry.h"
+#include "resources/resource_lifecycle.h"
+#include "sound/sound_lifecycle.h"
+#include "text/text_lifecycle.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv {
 namespace {
 
+LogTime PlatformLogTime() {
+  const platform::LocalTime t = platform::Now();
+  return LogTime{t.month, t.day, t.hour, t.minute, t.second};
+}
+
+void ReleaseTextDeviceObjects() {
+  if (TextInitialised()) TextOnLostDevice();
+}
+
+void RestoreTextDeviceObjects() {
+  if (TextInitialised()) TextOnResetDevice();
+}
+
+// What the lower floors call up to: the font's device objects, the voices of a sound
+// the registry frees, the window shown after preloading.
+void HandOverUpwardCalls() {
+  SetDeviceObjectHandlers(ReleaseTextDeviceObjects, RestoreTextDeviceObjects);
+  SetSoundReleaseHandler(StopVoicesOfSound);
+  SetPreloadDoneHandler(ShowEngineWindow);
+}
+
 struct EngineLifetime {
   EngineLifetime() {
+    SetLogClock(PlatformLogTime);  // before anything can log
     ConstructOverlayCounter();
     ConstructGraphics();
     ConstructGui();
@@ -30,6 +54,7 @@ struct EngineLifetime {
     ConstructScene();
     ConstructTextQueue();
     ConstructEngineWindow();
+    HandOverUpwardCalls();
   }
   ~EngineLifetime() {
     // The audio thread stops before anything it could read is torn down.

@@ -1,12 +1,13 @@
 // The main loop for programs the engine owns, and single frames for hosts.
 #include "frame/engine_window.h"
+#include "frame/render_pass.h"
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
-#include "input/input_hooks.h"
+#include "input/input_lifecycle.h"
 #include "input/input_state.h"
 #include "kivrel.h"
-#include "resources/resource_hooks.h"
-#include "sound/sound_hooks.h"
+#include "resources/resource_lifecycle.h"
+#include "sound/sound_lifecycle.h"
 
 namespace kv {
 
@@ -30,7 +31,7 @@ void RunEngine(void (*frame)()) {
     if (InputInitialised() && MouseDeviceExists()) PollMouse();
     if (frame) frame();
     if (g_graphics.initialised && CheckDevice())
-      RenderFrame();
+      RenderFrame(RenderScene);
     else
       DropQueuedRequests();
     // Pictures deleted during the frame are freed once no request can draw them.
@@ -41,7 +42,7 @@ void RunEngine(void (*frame)()) {
 
 void Work() {
   if (g_graphics.initialised && CheckDevice()) {
-    RenderFrame();
+    RenderFrame(RenderScene);
     ReleaseDeletedTextures();  // the queues that could draw them are empty now
   }
   if (SoundEngineExists()) UpdateSounds();
@@ -50,7 +51,6 @@ void Work() {
 bool Resizing() {
   ResizeDevice();
   SetScreenSizeFromDevice();
-  LogWindowSystemProblems();  // asking a host's window for its size can fail
   return true;
 }
 

@@ -1,10 +1,10 @@
-#include "frame/overlay_hooks.h"
+#include "frame/overlay_lifecycle.h"
 
 #include <cstdint>
 
 #include "platform/clock.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv {
 

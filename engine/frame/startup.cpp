@@ -3,10 +3,10 @@
 #include "frame/engine_window.h"
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
-#include "input/input_hooks.h"
+#include "input/input_lifecycle.h"
 #include "kivrel.h"
-#include "resources/resource_hooks.h"
-#include "sound/sound_hooks.h"
+#include "resources/resource_lifecycle.h"
+#include "sound/sound_lifecycle.h"
 
 void IniEngine(HINSTANCE /*instance*/, HINSTANCE /*prevInstance*/, int /*showCommand*/,
                const wchar_t* title, int width, int height, bool fullScreen,

@@ -159,11 +159,11 @@ void AdvanceAnimation(AnimationRecord& a, uint32_t now) {
   }
 }
 
-platform::SourceRect FrameSource(const AnimationRecord& a) {
+Rect FrameSource(const AnimationRecord& a) {
   const long long column = a.frame % a.framesPerRow, row = a.frame / a.framesPerRow;
   const long long left = static_cast<long long>(a.frameWidth) * column;
   const long long top = static_cast<long long>(a.frameHeight) * row;
-  return platform::SourceRect{SaturatedInt(left), SaturatedInt(top),
+  return Rect{SaturatedInt(left), SaturatedInt(top),
                               SaturatedInt(left + a.frameWidth), SaturatedInt(top + a.frameHeight)};
 }
 

@@ -57,6 +57,6 @@ AnimationRecord* FindAnimation(int number);
 // Moves the frame on by the whole periods that passed by `now`.
 void AdvanceAnimation(AnimationRecord& animation, uint32_t now);
 // The sheet cell of the current frame.
-platform::SourceRect FrameSource(const AnimationRecord& animation);
+Rect FrameSource(const AnimationRecord& animation);
 
 }  // namespace kv

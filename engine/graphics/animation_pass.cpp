@@ -13,7 +13,7 @@ void DrawAnimationLayer(int layer) {
   for (AnimationRecord& a : g_scene.animations) {
     if (!a.visible || a.layer != layer) continue;
     AdvanceAnimation(a, now);
-    const platform::SourceRect cell = FrameSource(a);
+    const Rect cell = FrameSource(a);
     // Turns about the centre of the unscaled frame within the scaled box: the box's
     // own centre only at scale 1.
     platform::SpriteSetTransform(

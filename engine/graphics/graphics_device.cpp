@@ -1,13 +1,12 @@
 #include "graphics/graphics_device.h"
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "graphics/scene.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "resources/registry.h"
-#include "text/text_hooks.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv {
 
@@ -23,8 +22,6 @@ int Fail() {
   return kEFail;
 }
 
-void LogDeviceFailure(const std::wstring& line) { Log(line); }
-
 // The registry's stand-in picture, drawn for textures the device will not take.
 platform::Texture* MissingPicture() {
   const ImageRecord* first = ImageAt(0);
@@ -38,7 +35,6 @@ int CreateGraphicsDevice(platform::Window* window, bool fullScreen, uint32_t cle
   g_graphics.clearColour = clearColour;
   g_graphics.deviceWindow = window;
   Log(L"Инициализация графики...");
-  platform::SetGraphicsFailureLog(LogDeviceFailure);
   // Without a window there is nothing to check a full-screen mode against.
   if (!window) return Fail();
   if (!platform::StartGraphicsService()) return Fail();
@@ -52,7 +48,7 @@ int CreateGraphicsDevice(platform::Window* window, bool fullScreen, uint32_t cle
   pp.immediatePresent = true;
   pp.backBufferFormat = g_graphics.displayMode.format;
   if (granted) {
-    const platform::Rect r = platform::GetWindowRect(window);
+    const Rect r = platform::GetWindowRect(window);
     pp.backBufferWidth = r.right - r.left;
     pp.backBufferHeight = r.bottom - r.top;
     pp.fullScreenRefreshRate = g_graphics.displayMode.refreshRate;
@@ -64,7 +60,7 @@ int CreateGraphicsDevice(platform::Window* window, bool fullScreen, uint32_t cle
 }
 
 bool FullScreenModeCheck(platform::Window* window) {
-  const platform::Rect r = platform::GetWindowRect(window);
+  const Rect r = platform::GetWindowRect(window);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const int count = platform::DisplayModeCount();
   for (int i = 0; i < count; ++i) {
@@ -117,11 +113,11 @@ bool ResizeDevice() {
   if (!g_graphics.initialised || !platform::DeviceExists()) return true;
   platform::PresentParams& pp = g_graphics.present;
   if (g_graphics.fullScreenRequested) {
-    const platform::Rect r = platform::GetWindowRect(g_graphics.deviceWindow);
+    const Rect r = platform::GetWindowRect(g_graphics.deviceWindow);
     pp.backBufferWidth = r.right - r.left;
     pp.backBufferHeight = r.bottom - r.top;
   } else {
-    const platform::Rect r = platform::GetClientRect(g_graphics.deviceWindow);
+    const Rect r = platform::GetClientRect(g_graphics.deviceWindow);
     pp.backBufferWidth = r.right;
     pp.backBufferHeight = r.bottom;
   }
@@ -136,7 +132,7 @@ void ReleaseDeviceObjects() {
     platform::SpriteOnLostDevice();
     platform::LineOnLostDevice();
   }
-  if (TextInitialised()) TextOnLostDevice();
+  if (g_graphics.onLostDevice) g_graphics.onLostDevice();
 }
 
 void RestoreDeviceObjects() {
@@ -144,14 +140,19 @@ void RestoreDeviceObjects() {
     platform::SpriteOnResetDevice();
     platform::LineOnResetDevice();
   }
-  if (TextInitialised()) TextOnResetDevice();
+  if (g_graphics.onResetDevice) g_graphics.onResetDevice();
 }
 
-void RenderFrame() {
+void SetDeviceObjectHandlers(void (*onLost)(), void (*onReset)()) {
+  g_graphics.onLostDevice = onLost;
+  g_graphics.onResetDevice = onReset;
+}
+
+void RenderFrame(void (*drawScene)()) {
   platform::SetMissingPicture(MissingPicture());
   platform::ClearFrame(g_graphics.clearColour);
   platform::BeginScene();
-  if (g_scene.initialised) RenderScene();
+  if (g_scene.initialised) drawScene();
   platform::EndScene();
   platform::PresentFrame();
 }

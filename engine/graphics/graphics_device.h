@@ -17,6 +17,10 @@ struct GraphicsState {
   uint32_t clearColour = 0;
   bool fullScreenRequested = false;
   bool initialised = false;
+  // Device objects of the floors above (the font): released before a reset and
+  // restored after it. Handed over by the engine at load.
+  void (*onLostDevice)() = nullptr;
+  void (*onResetDevice)() = nullptr;
 };
 
 extern GraphicsState g_graphics;
@@ -32,8 +36,9 @@ bool CheckDevice();
 bool ResizeDevice();
 void ReleaseDeviceObjects();
 void RestoreDeviceObjects();
-// Clear, begin, render the scene, end, present (the device must be usable).
-void RenderFrame();
+void SetDeviceObjectHandlers(void (*onLost)(), void (*onReset)());
+// Clear, begin, draw the scene, end, present (the device must be usable).
+void RenderFrame(void (*drawScene)());
 
 void ConstructGraphics();
 void TeardownGraphics();

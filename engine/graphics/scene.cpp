@@ -1,19 +1,14 @@
 #include "graphics/scene.h"
 
-#include "frame/log.h"
-#include "graphics/animation_pass.h"
+#include "base/log.h"
 #include "graphics/graphics_device.h"
-#include "gui/gui_hooks.h"
 #include "kivrel.h"
-#include "text/text_hooks.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv {
 
 KV_STATE SceneState g_scene;
-
-namespace {
 
 void DrawSpritesOnLayer(int layer) {
   for (const SpriteRequest& r : g_scene.sprites) {
@@ -21,9 +16,7 @@ void DrawSpritesOnLayer(int layer) {
     platform::SpriteSetTransform(platform::Transformation2D(
         r.scale, static_cast<float>(r.width / 2), static_cast<float>(r.height / 2), r.angle, r.x,
         r.y));
-    const platform::SourceRect source{r.source.left, r.source.top, r.source.right,
-                                      r.source.bottom};
-    platform::SpriteDraw(r.texture, r.fragment ? &source : nullptr, r.colour);
+    platform::SpriteDraw(r.texture, r.fragment ? &r.source : nullptr, r.colour);
   }
 }
 
@@ -40,8 +33,6 @@ void DrawLinesOnLayer(int layer) {
   }
 }
 
-}  // namespace
-
 void SceneManagerIni(int layerCount) {
   if (g_scene.initialised) return;
   Log(L"Инициализация менеджера сцены...");
@@ -50,11 +41,11 @@ void SceneManagerIni(int layerCount) {
   if (g_scene.spriteObject) Log(L"Инициализация менеджера сцены выполнена.");
   g_scene.viewportX = g_scene.viewportY = 0;
   if (g_graphics.fullScreenRequested) {
-    const platform::Rect r = platform::GetWindowRect(g_graphics.deviceWindow);
-    g_scene.screen = IntRect{0, 0, r.right - r.left, r.bottom - r.top};
+    const Rect r = platform::GetWindowRect(g_graphics.deviceWindow);
+    g_scene.screen = Rect{0, 0, r.right - r.left, r.bottom - r.top};
   } else {
-    const platform::Rect r = platform::GetClientRect(g_graphics.deviceWindow);
-    g_scene.screen = IntRect{r.left, r.top, r.right, r.bottom};
+    const Rect r = platform::GetClientRect(g_graphics.deviceWindow);
+    g_scene.screen = Rect{r.left, r.top, r.right, r.bottom};
   }
   g_scene.layerCount = layerCount;
   g_scene.initialised = true;
@@ -72,28 +63,16 @@ bool IsVisible(int x, int y, int width, int height) {
          static_cast<long long>(y) + height > vy && y < vy + g_scene.screen.bottom;
 }
 
-void RenderScene() {
-  for (int n = g_scene.layerCount - 1; n >= 0; --n) {
-    if (g_scene.spriteObject) {
-      platform::SpriteBegin();
-      if (n == 0 && GuiActive()) DrawGui();
-      DrawSpritesOnLayer(n);
-      DrawAnimationLayer(n);
-      platform::SpriteEnd();
-    }
-    DrawLinesOnLayer(n);
-    if (TextInitialised()) DrawTextLayer(n);
-  }
+void EndSceneFrame() {
   g_scene.animationCalls = g_scene.spriteCalls = g_scene.lineCalls = 0;
   g_scene.visibleAnimations = 0;
   g_scene.sprites.clear();
   g_scene.lines.clear();
 }
 
-void DropQueuedRequests() {
+void ClearSceneQueues() {
   g_scene.sprites.clear();
   g_scene.lines.clear();
-  if (TextInitialised()) ClearTextQueue();
 }
 
 void QueueSprite(const SpriteRequest& request) { g_scene.sprites.push_back(request); }

@@ -1,17 +1,14 @@
 // The scene manager: layered draw queues filled during the frame and drawn once by
-// RenderScene, the viewport, and the visibility rule for world layers.
+// the render pass, the viewport, and the visibility rule for world layers.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "base/rect.h"
 #include "graphics/animation.h"
 #include "platform/graphics_device.h"
 
 namespace kv {
-
-struct IntRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
 
 struct SpriteRequest {
   platform::Texture* texture = nullptr;
@@ -22,7 +19,7 @@ struct SpriteRequest {
   float scale = 1;
   uint32_t colour = 0xFFFFFFFF;
   bool fragment = false;
-  IntRect source;
+  Rect source;
 };
 
 struct LineRequest {
@@ -44,7 +41,7 @@ struct SceneState {
   int lineCalls = 0;
   int visibleAnimations = 0;
   int viewportX = 0, viewportY = 0;
-  IntRect screen;
+  Rect screen;
   bool initialised = false;
 };
 
@@ -54,8 +51,14 @@ void SceneManagerIni(int layerCount);
 void SetViewport(int x, int y);
 // World-layer visibility of the unrotated, scaled box at world (x, y).
 bool IsVisible(int x, int y, int width, int height);
-void RenderScene();
-void DropQueuedRequests();
+// The parts of the render pass that draw this floor's queues; the frame decides
+// their order. Sprites draw through the open sprite batch.
+void DrawSpritesOnLayer(int layer);
+void DrawLinesOnLayer(int layer);
+// After the render pass: the counters start again and the queues are emptied.
+void EndSceneFrame();
+// The frame's sprite and line requests, discarded undrawn.
+void ClearSceneQueues();
 void QueueSprite(const SpriteRequest& request);
 void QueueLine(const LineRequest& request);
 // The screen rectangle follows the device's back buffer after a resize.

@@ -101,7 +101,7 @@ void DrawTextureFragment(platform::Texture* texture, int x, int y, int left, int
   request.colour = colour;
   request.fragment = true;
   // Passed on unchanged, even when it reaches past the texture.
-  request.source = IntRect{left, top, right, bottom};
+  request.source = Rect{left, top, right, bottom};
   QueueOnLayer(request, x, y, layer);
 }
 

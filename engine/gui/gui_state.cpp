@@ -1,4 +1,4 @@
-#include "gui/gui_hooks.h"
+#include "gui/gui_lifecycle.h"
 
 namespace kv {
 

@@ -1,12 +1,11 @@
 // Start-up, the per-frame mouse poll and the device reads.
-#include "frame/log.h"
+#include "base/log.h"
 #include "graphics/graphics_device.h"
-#include "input/input_hooks.h"
+#include "input/input_lifecycle.h"
 #include "input/input_state.h"
 #include "kivrel.h"
 
-#include "platform/global_order.h"
-#include "platform/text_convert.h"
+#include "base/global_order.h"
 
 namespace kv {
 
@@ -63,12 +62,6 @@ bool InitInput(platform::Window* window) {
   return true;
 }
 
-void LogWindowSystemProblems() {
-  for (std::string problem = platform::TakeWindowSystemProblem(); !problem.empty();
-       problem = platform::TakeWindowSystemProblem())
-    Log(platform::FromUtf8(problem));
-}
-
 bool ReadKeyboardDevice() {
   if (!g_input.keyboard) return false;
   if (!platform::ReadKeyboard(g_input.keyboard, g_input.keyboardState)) {
@@ -76,7 +69,6 @@ bool ReadKeyboardDevice() {
     if (!platform::ReadKeyboard(g_input.keyboard, g_input.keyboardState))
       g_input.keyboardState = platform::KeyboardState{};
   }
-  LogWindowSystemProblems();
   return true;
 }
 
@@ -87,7 +79,6 @@ void PollMouse() {
     if (!platform::ReadMouse(g_input.mouse, g_input.mouseState))
       g_input.mouseState = platform::MouseState{};
   }
-  LogWindowSystemProblems();
 }
 
 void ConstructInput() { g_input = InputState{}; }

@@ -23,8 +23,6 @@ extern InputState g_input;
 // While the window is in the background every key reads as up.
 bool ReadKeyboardDevice();
 
-// Writes what went wrong in the window system (each kind once) to the log.
-void LogWindowSystemProblems();
 
 // The cursor in the input window's client coordinates, each 0 when it cannot be told.
 int CursorX();

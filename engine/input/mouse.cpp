@@ -11,9 +11,7 @@ namespace kv {
 namespace {
 
 bool CursorInClient(int& x, int& y) {
-  const bool known = platform::CursorClientPosition(g_input.inputWindow, x, y);
-  LogWindowSystemProblems();
-  return known;
+  return platform::CursorClientPosition(g_input.inputWindow, x, y);
 }
 
 // The viewport and the cursor each span the whole int range; their sum is clamped.

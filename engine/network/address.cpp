@@ -1,7 +1,7 @@
 // The address a start call keeps, and where a server binds.
+#include "base/utf8.h"
 #include "network/network.h"
 #include "platform/net_socket.h"
-#include "platform/text_convert.h"
 
 namespace kv {
 
@@ -11,7 +11,7 @@ constexpr size_t kAddressChars = 31;  // the address buffer holds 31 characters 
 
 std::optional<std::string> NarrowAddress(const wchar_t* address) {
   if (!address) return std::nullopt;
-  std::string narrow = platform::ToUtf8(address);
+  std::string narrow = ToUtf8(address);
   if (narrow.size() > kAddressChars) narrow.resize(kAddressChars);
   return narrow;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "network/network_hooks.h"
-#include "platform/global_order.h"
+#include "base/global_order.h"
+#include "network/network_lifecycle.h"
 #include "platform/message_box.h"
 #include "platform/net_socket.h"
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

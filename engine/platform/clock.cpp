@@ -9,7 +9,7 @@
 
 #include "platform/test_seams.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/byte_readers.h"
+
 namespace kv::platform {
 
 namespace {
@@ -10,12 +12,6 @@ constexpr size_t kHeaderSize = 128;  // magic + 124-byte header
 constexpr uint32_t kPixelFourCc = 0x4;
 constexpr uint32_t kPixelRgb = 0x40;
 constexpr uint32_t kPixelAlpha = 0x1;
-
-uint32_t Read32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 constexpr uint32_t FourCc(char a, char b, char c, char d) {
   return static_cast<uint32_t>(static_cast<uint8_t>(a)) |
@@ -31,7 +27,7 @@ uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 // The four colours of a DXT colour block; `threeColour` allows the 1-bit alpha mode
 // of DXT1 (c0 <= c1: the fourth colour is transparent black).
 std::array<uint32_t, 4> BlockColours(const uint8_t* block, bool threeColour) {
-  const uint16_t c0 = Read16(block), c1 = Read16(block + 2);
+  const uint16_t c0 = Le16(block), c1 = Le16(block + 2);
   auto expand = [](uint16_t c, uint32_t& r, uint32_t& g, uint32_t& b) {
     r = (c >> 11) & 31;
     g = (c >> 5) & 63;
@@ -74,7 +70,7 @@ std::array<uint32_t, 8> InterpolatedAlphas(uint32_t a0, uint32_t a1) {
 void DecodeBlock(uint32_t format, const uint8_t* block, uint32_t out[16]) {
   const uint8_t* colourBlock = format == FourCc('D', 'X', 'T', '1') ? block : block + 8;
   const auto colours = BlockColours(colourBlock, format == FourCc('D', 'X', 'T', '1'));
-  const uint32_t indices = Read32(colourBlock + 4);
+  const uint32_t indices = Le32(colourBlock + 4);
   for (int i = 0; i < 16; ++i) out[i] = colours[(indices >> (2 * i)) & 3];
   if (format == FourCc('D', 'X', 'T', '3')) {
     for (int i = 0; i < 16; ++i) {
@@ -103,12 +99,12 @@ uint32_t Channel(uint32_t pixel, uint32_t mask) {
 }  // namespace
 
 bool IsDds(const uint8_t* data, size_t size) {
-  return size >= 4 && Read32(data) == FourCc('D', 'D', 'S', ' ');
+  return size >= 4 && Le32(data) == FourCc('D', 'D', 'S', ' ');
 }
 
 bool DdsSize(const uint8_t* data, size_t size, int& width, int& height) {
-  if (!IsDds(data, size) || size < kHeaderSize || Read32(data + 4) != 124) return false;
-  const uint32_t h = Read32(data + 12), w = Read32(data + 16);
+  if (!IsDds(data, size) || size < kHeaderSize || Le32(data + 4) != 124) return false;
+  const uint32_t h = Le32(data + 12), w = Le32(data + 16);
   if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
@@ -120,8 +116,8 @@ bool DecodeDds(const uint8_t* data, size_t size, int maxSide, int& width, int& h
   int w = 0, h = 0;
   if (!DdsSize(data, size, w, h) || w > maxSide || h > maxSide) return false;
   const uint8_t* pf = data + 76;  // the pixel format inside the header
-  const uint32_t flags = Read32(pf + 4);
-  const uint32_t fourCc = Read32(pf + 8);
+  const uint32_t flags = Le32(pf + 4);
+  const uint32_t fourCc = Le32(pf + 8);
   const uint8_t* pixels = data + kHeaderSize;
   const size_t available = size - kHeaderSize;
   const size_t uw = static_cast<size_t>(w), uh = static_cast<size_t>(h);
@@ -143,16 +139,16 @@ bool DecodeDds(const uint8_t* data, size_t size, int maxSide, int& width, int& h
             argb[(by * 4 + y) * uw + bx * 4 + x] = block[y * 4 + x];
       }
   } else if (flags & kPixelRgb) {
-    const uint32_t bits = Read32(pf + 12);
+    const uint32_t bits = Le32(pf + 12);
     if (bits != 32 && bits != 24) return false;
-    const uint32_t rMask = Read32(pf + 16), gMask = Read32(pf + 20), bMask = Read32(pf + 24);
-    const uint32_t aMask = (flags & kPixelAlpha) ? Read32(pf + 28) : 0;
+    const uint32_t rMask = Le32(pf + 16), gMask = Le32(pf + 20), bMask = Le32(pf + 24);
+    const uint32_t aMask = (flags & kPixelAlpha) ? Le32(pf + 28) : 0;
     const size_t bytesPerPixel = bits / 8;
     if (uw * uh * bytesPerPixel > available) return false;
     argb.resize(uw * uh);
     for (size_t i = 0; i < uw * uh; ++i) {
       const uint8_t* p = pixels + i * bytesPerPixel;
-      const uint32_t value = bits == 32 ? Read32(p) : (p[0] | p[1] << 8 | p[2] << 16);
+      const uint32_t value = bits == 32 ? Le32(p) : (p[0] | p[1] << 8 | p[2] << 16);
       const uint32_t a = aMask ? Channel(value, aMask) : 255;
       argb[i] = Argb(a, Channel(value, rMask), Channel(value, gMask), Channel(value, bMask));
     }

@@ -2,7 +2,7 @@
 
 #include "platform/test_seams.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 
@@ -11,7 +11,7 @@ bool g_recording = false;
 KV_STATE std::vector<seams::RecordedDraw> g_draws;
 }  // namespace
 
-void RecordSprite(const Texture* texture, const SourceRect* source, const Affine2D& transform,
+void RecordSprite(const Texture* texture, const Rect* source, const Affine2D& transform,
                   uint32_t colour) {
   if (!g_recording) return;
   seams::RecordedDraw draw{};

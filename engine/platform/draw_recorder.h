@@ -7,7 +7,7 @@
 
 namespace kv::platform {
 
-void RecordSprite(const Texture* texture, const SourceRect* source, const Affine2D& transform,
+void RecordSprite(const Texture* texture, const Rect* source, const Affine2D& transform,
                   uint32_t colour);
 void RecordLine(float x1, float y1, float x2, float y2, float width, bool antialias,
                 uint32_t colour);

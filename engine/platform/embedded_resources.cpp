@@ -5,9 +5,9 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/text_convert.h"
+#include "base/utf8.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 // The tables that kivrel_add_resources() generates (cmake/kivrel_resources.cmake);
 // the layout must stay the same on both sides.

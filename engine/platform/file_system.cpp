@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/utf8.h"
 #include "platform/text_convert.h"
 
 namespace kv::platform {

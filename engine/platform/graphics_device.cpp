@@ -5,11 +5,12 @@
 #include <cstring>
 #include <optional>
 
+#include "base/log.h"
+#include "base/utf8.h"
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
-#include "platform/text_convert.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 
@@ -21,7 +22,6 @@ struct DeviceData {
   bool observersAdded = false;
   bool needsReset = false;     // SDL reported a reset of the renderer
   bool texturesLost = false;   // ... that took the textures' device copies with it
-  FailureLog failureLog = nullptr;
   std::vector<const char*> reportedCalls;  // each failing call is logged once
   // seams
   std::optional<DeviceState> forcedState;
@@ -50,8 +50,7 @@ void ReportFailedCall(const char* call) {
   for (const char* reported : g_dev.reportedCalls)
     if (std::strcmp(reported, call) == 0) return;
   g_dev.reportedCalls.push_back(call);
-  if (g_dev.failureLog)
-    g_dev.failureLog(L"Graphics: " + FromUtf8(call) + L" failed: " + FromUtf8(SDL_GetError()));
+  Log(L"Graphics: " + FromUtf8(call) + L" failed: " + FromUtf8(SDL_GetError()));
 }
 
 void OnWindowDestroyed(Window* window) {
@@ -227,7 +226,6 @@ bool RenderCallOk(int result, const char* call) {
   return false;
 }
 
-void SetGraphicsFailureLog(FailureLog log) { g_dev.failureLog = log; }
 
 namespace seams {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/rect.h"
 #include "platform/window_system.h"
 
 namespace kv::platform {
@@ -61,10 +62,6 @@ void DestroyTexture(Texture* texture);
 // textures draw nothing). Cleared when that texture is destroyed.
 void SetMissingPicture(Texture* texture);
 
-// Where the device layer reports failures it survives (one line each).
-using FailureLog = void (*)(const std::wstring& line);
-void SetGraphicsFailureLog(FailureLog log);
-
 // ---- Sprite batch ---------------------------------------------------------------
 // x' = x·m11 + y·m21 + dx,  y' = x·m12 + y·m22 + dy
 struct Affine2D {
@@ -76,10 +73,6 @@ struct Affine2D {
 Affine2D Transformation2D(float scale, float centreX, float centreY, float angle,
                           float translateX, float translateY);
 
-struct SourceRect {
-  int left, top, right, bottom;
-};
-
 bool CreateSpriteBatch();
 bool SpriteBatchExists();
 void SpriteBegin();  // alpha blending, draws keep their submission order
@@ -88,7 +81,7 @@ void SpriteSetTransform(const Affine2D& transform);
 // the transform's origin, modulated by `argb`. Only the part of `source` inside the
 // picture is drawn, where it would have shown; a reversed or outside rectangle
 // draws nothing.
-void SpriteDraw(Texture* texture, const SourceRect* source, uint32_t argb);
+void SpriteDraw(Texture* texture, const Rect* source, uint32_t argb);
 void SpriteEnd();
 void SpriteOnLostDevice();
 void SpriteOnResetDevice();

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "base/byte_readers.h"
+#include "base/file_name.h"
 #include "platform/dds_decode.h"
 #include "platform/file_system.h"
 
@@ -22,17 +24,6 @@ struct Header {
   uint64_t width = 0, height = 0;
   uint64_t components = 0;  // JPEG: colour components in the frame
 };
-
-uint32_t Be32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-         static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-uint32_t Be16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 8 | p[1]; }
-uint32_t Le16(const uint8_t* p) { return static_cast<uint32_t>(p[1]) << 8 | p[0]; }
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 bool ReadPng(const uint8_t* d, size_t n, Header& h) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -162,11 +153,6 @@ bool EndsWithTga(const std::wstring& name) {
   for (wchar_t& c : tail)
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   return tail == L".tga";
-}
-
-std::wstring FileNamePart(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 // The one SDL loader for the format: never SDL_image's guessing, which would reach

@@ -14,7 +14,7 @@
 #include "platform/scan_code_table.h"
 #include "platform/sdl_internal.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

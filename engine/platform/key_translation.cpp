@@ -11,7 +11,7 @@
 #include "platform/input_devices.h"
 #include "platform/scan_code_table.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

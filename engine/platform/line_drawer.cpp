@@ -8,7 +8,7 @@
 #include "platform/graphics_device.h"
 #include "platform/sdl_internal.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/text_convert.h"
+#include "base/utf8.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

@@ -8,11 +8,11 @@
 #include <mutex>
 #include <vector>
 
+#include "base/utf8.h"
 #include "platform/test_seams.h"
 #include "platform/window_system.h"
-#include "platform/text_convert.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

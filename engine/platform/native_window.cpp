@@ -15,7 +15,7 @@
 #include <X11/Xlib.h>
 #endif
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

@@ -9,7 +9,7 @@
 #include "platform/graphics_device.h"
 #include "platform/sdl_internal.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 
@@ -64,9 +64,9 @@ void SpriteBegin() {
 
 void SpriteSetTransform(const Affine2D& transform) { g_batch.transform = transform; }
 
-void SpriteDraw(Texture* texture, const SourceRect* source, uint32_t argb) {
+void SpriteDraw(Texture* texture, const Rect* source, uint32_t argb) {
   if (!texture) return;
-  const SourceRect rect = source ? *source : SourceRect{0, 0, texture->width, texture->height};
+  const Rect rect = source ? *source : Rect{0, 0, texture->width, texture->height};
   RecordSprite(texture, source, g_batch.transform, argb);
   if (!CurrentRenderer()) return;
   // SDL refuses a whole geometry call when one texture coordinate lies outside 0…1,

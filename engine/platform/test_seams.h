@@ -37,7 +37,7 @@ struct RecordedDraw {
   enum class Kind { Sprite, Line } kind;
   const Texture* texture = nullptr;
   bool hasSource = false;
-  SourceRect source{};
+  Rect source{};
   Affine2D transform{};
   uint32_t colour = 0;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 0;

@@ -6,7 +6,7 @@
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 

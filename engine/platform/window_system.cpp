@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
+#include "base/utf8.h"
 #include "platform/embedded_resources.h"
 #include "platform/native_window.h"
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
 #include "platform/text_convert.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv::platform {
 
@@ -42,7 +44,6 @@ struct WindowSystemState {
   SDL_Cursor* cursor = nullptr;
   bool customCursor = false;  // a cursor file is in force (shown where cursors exist)
   std::vector<std::string> problemKinds;  // reported once each
-  std::deque<std::string> problems;       // not yet taken for the log
 };
 
 KV_STATE WindowSystemState g_ws;
@@ -306,15 +307,9 @@ void ReportWindowSystemProblem(const char* kind, const std::string& text) {
       g_ws.problemKinds.end())
     return;
   g_ws.problemKinds.emplace_back(kind);
-  g_ws.problems.push_back(text);
+  Log(FromUtf8(text));
 }
 
-std::string TakeWindowSystemProblem() {
-  if (g_ws.problems.empty()) return {};
-  std::string text = std::move(g_ws.problems.front());
-  g_ws.problems.pop_front();
-  return text;
-}
 
 SDL_Window* SdlWindow(Window* window) {
   return window && window->alive ? window->sdl : nullptr;

@@ -3,13 +3,11 @@
 #pragma once
 #include <string>
 
+#include "base/rect.h"
+
 namespace kv::platform {
 
 struct Window;  // opaque
-
-struct Rect {
-  int left, top, right, bottom;
-};
 
 enum class MessageKind {
   None,
@@ -67,14 +65,10 @@ bool SetWindowIconFromResource(Window* window, int id);
 bool SetCursorFromFile(const std::wstring& path);
 void RestoreSystemCursor();
 
-// Failures of the window system that the engine survives, each kind described once
-// per process, for the engine's log; empty when none is waiting.
-std::string TakeWindowSystemProblem();
-
 // Internal to the platform layer: the SDL window behind a Window (void* keeps SDL
 // out of this header).
 void* NativeSdlWindow(Window* window);
-// Internal: describes a problem of one kind; later ones of that kind are dropped.
+// Internal: logs a failure the engine survives, once per kind and process.
 void ReportWindowSystemProblem(const char* kind, const std::string& text);
 
 }  // namespace kv::platform

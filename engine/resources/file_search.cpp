@@ -36,11 +36,6 @@ int ResourceType(std::wstring_view name) {
   return 0;
 }
 
-std::wstring FileNamePart(const std::wstring& path) {
-  const size_t separator = path.find_last_of(L"\\/");
-  return separator == std::wstring::npos ? path : path.substr(separator + 1);
-}
-
 bool WalkCurrentFolder(const FileVisitor& visit) { return Walk(L"", visit); }
 
 std::optional<FoundFile> LocateFile(const std::wstring& name) {

@@ -4,13 +4,13 @@
 #include <climits>
 #include <limits>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "platform/embedded_resources.h"
 #include "platform/image_decode.h"
 #include "resources/image_registry.h"
 #include "resources/library_pictures.h"
 #include "resources/registry_state.h"
-#include "resources/resource_hooks.h"
+#include "resources/resource_lifecycle.h"
 
 namespace kv {
 

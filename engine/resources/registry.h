@@ -11,7 +11,7 @@
 
 namespace kv {
 
-struct SoundRecord;  // sound/sound_record.h
+struct SoundRecord;  // resources/sound_record.h
 
 struct ImageRecord {
   std::wstring name;
@@ -56,6 +56,14 @@ constexpr size_t kMaxSearchPath = 999;
 
 // Adds the default record when the image list is empty.
 void CreateDefaultImage();
+
+// Called with every sound just before the registry frees it (the sound engine stops
+// its voices there). Handed over by the engine at load.
+using SoundReleaseHandler = void (*)(const SoundRecord* sound);
+void SetSoundReleaseHandler(SoundReleaseHandler handler);
+// Called once ResourceIni's preloading is over (the engine shows its window there).
+// Handed over by the engine at load.
+void SetPreloadDoneHandler(void (*handler)());
 
 // The exported calls.
 void LoadRes(const std::wstring& nameOrPath, bool search);

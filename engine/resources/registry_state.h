@@ -9,8 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/file_name.h"
 #include "resources/registry.h"
-#include "sound/sound_record.h"
+#include "resources/sound_record.h"
 
 namespace kv {
 
@@ -48,6 +49,8 @@ struct ResourceState {
   std::vector<platform::Texture*> deletedTextures;
   std::vector<std::unique_ptr<std::wstring>> textBuffers;
   std::vector<ScanEntry> scan;
+  SoundReleaseHandler soundReleaseHandler = nullptr;
+  void (*preloadDoneHandler)() = nullptr;
   // While a folder is preloaded: where each scanned name was found below the
   // current folder (nullopt: nowhere), so that the tree is walked once.
   std::unordered_map<std::wstring, std::optional<FoundFile>, NameHash, std::equal_to<>>*
@@ -55,9 +58,6 @@ struct ResourceState {
 };
 
 extern ResourceState g_resources;
-
-// The characters after the last folder separator.
-std::wstring FileNamePart(const std::wstring& path);
 
 // Both share LocateFile's walk: depth first, sorted listings, bounded paths.
 // The visitor sees every non-empty file with the path of its folder (prefix) and

@@ -3,7 +3,7 @@
 #include "kivrel.h"
 #include "resources/image_registry.h"
 #include "resources/registry.h"
-#include "resources/resource_hooks.h"
+#include "resources/resource_lifecycle.h"
 #include "resources/sound_registry.h"
 
 namespace kv {

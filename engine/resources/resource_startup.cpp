@@ -2,8 +2,7 @@
 // loading dialog; the registry's lifetime.
 #include <cmath>
 
-#include "frame/engine_window.h"
-#include "frame/log.h"
+#include "base/log.h"
 #include "platform/clock.h"
 #include "platform/embedded_resources.h"
 #include "platform/file_system.h"
@@ -12,10 +11,10 @@
 #include "resources/image_registry.h"
 #include "resources/library_pictures.h"
 #include "resources/preload.h"
-#include "resources/resource_hooks.h"
+#include "resources/resource_lifecycle.h"
 #include "resources/sound_registry.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv {
 
@@ -102,8 +101,10 @@ void PreloadResources(const std::wstring& folder) {
     platform::SleepMs(kLoadingDialogLinger);
     platform::CloseLoadingDialog(dialog);
   }
-  ShowEngineWindow();
+  if (g_resources.preloadDoneHandler) g_resources.preloadDoneHandler();
 }
+
+void SetPreloadDoneHandler(void (*handler)()) { g_resources.preloadDoneHandler = handler; }
 
 void ResourceIni(const wchar_t* folder) {
   if (g_resources.started) return;

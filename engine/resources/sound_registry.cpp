@@ -1,8 +1,7 @@
 // Sounds: lookup by name, loading on first use through the WAV reader, deletion.
-#include "frame/log.h"
+#include "base/log.h"
 #include "resources/registry_state.h"
 #include "resources/sound_registry.h"
-#include "sound/sound_hooks.h"
 
 namespace kv {
 
@@ -21,8 +20,12 @@ SoundRecord* Append(std::unique_ptr<SoundRecord> sound) {
 
 }  // namespace
 
+void SetSoundReleaseHandler(SoundReleaseHandler handler) {
+  g_resources.soundReleaseHandler = handler;
+}
+
 void ReleaseSound(std::unique_ptr<SoundRecord> sound) {
-  if (sound) StopVoicesOfSound(sound.get());
+  if (sound && g_resources.soundReleaseHandler) g_resources.soundReleaseHandler(sound.get());
 }
 
 SoundRecord* GetSound(const std::wstring& name) {

@@ -1,6 +1,6 @@
 // Whole Unicode text files for the GUI loader, kept by the registry until unload.
+#include "base/utf8.h"
 #include "platform/file_system.h"
-#include "platform/text_convert.h"
 #include "resources/registry_state.h"
 
 namespace kv {
@@ -26,7 +26,7 @@ std::wstring DecodeUtf16(const std::vector<uint8_t>& bytes, size_t start, bool b
       }
     }
     if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // a surrogate without its partner
-    platform::AppendCodePoint(out, c);
+    AppendCodePoint(out, c);
   }
   if (i < bytes.size()) out += static_cast<wchar_t>(0xFFFD);  // a dangling odd byte
   return out;
@@ -43,7 +43,7 @@ std::wstring DecodeText(const std::vector<uint8_t>& bytes) {
   if (starts({0xFF, 0xFE})) return DecodeUtf16(bytes, 2, false);
   if (starts({0xFE, 0xFF})) return DecodeUtf16(bytes, 2, true);
   const size_t start = starts({0xEF, 0xBB, 0xBF}) ? 3 : 0;
-  return platform::FromUtf8(
+  return FromUtf8(
       std::string(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end()));
 }
 

@@ -4,12 +4,12 @@
 #include <ctime>
 #include <limits>
 
-#include "frame/log.h"
+#include "base/global_order.h"
+#include "base/log.h"
 #include "platform/audio_mixer.h"
 #include "platform/clock.h"
-#include "platform/global_order.h"
 #include "resources/registry.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_lifecycle.h"
 
 namespace kv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio_mixer.h"
-#include "sound/sound_record.h"
+#include "resources/sound_record.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 
 #include "kivrel.h"
 #include "sound/sound_engine.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_lifecycle.h"
 
 void SoundEngineIni(int startRate, bool positional) { kv::SoundEngineIni(startRate, positional); }
 

@@ -1,4 +1,4 @@
-#include "text/text_hooks.h"
+#include "text/text_lifecycle.h"
 
 namespace kv {
 

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/utf8.h"
 #include "frame/engine_window.h"
 #include "kivrel.h"
 #include "platform/test_seams.h"
-#include "platform/text_convert.h"
 
 namespace kvtest {
 
@@ -26,7 +26,7 @@ std::vector<std::wstring> LogMessages() {
     if (end == std::string::npos) end = bytes.size();
     std::string line = bytes.substr(start, end - start);
     size_t tab = line.find('\t');
-    messages.push_back(kv::platform::FromUtf8(tab == std::string::npos ? line : line.substr(tab + 1)));
+    messages.push_back(kv::FromUtf8(tab == std::string::npos ? line : line.substr(tab + 1)));
     start = end + 2;
   }
   return messages;

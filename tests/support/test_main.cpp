@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "support/test_env.h"
 
 namespace {

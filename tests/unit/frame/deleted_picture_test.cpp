@@ -6,8 +6,8 @@
 
 #include "graphics/scene.h"
 #include "kivrel.h"
-#include "resources/registry.h"
 #include "platform/test_seams.h"
+#include "resources/registry.h"
 #include "support/test_env.h"
 
 namespace {

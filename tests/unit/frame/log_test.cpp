@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "kivrel.h"
 #include "platform/test_seams.h"
 #include "support/test_env.h"

@@ -10,7 +10,7 @@
 
 namespace {
 
-using kv::platform::Rect;
+using kv::Rect;
 
 TEST(EngineWindowRect, PlacementRule) {
   struct Case {

@@ -15,7 +15,7 @@
 namespace {
 
 namespace seams = kv::platform::seams;
-using kv::platform::SourceRect;
+using kv::Rect;
 
 constexpr uint32_t kStart = 1000;
 
@@ -148,7 +148,7 @@ TEST_F(AnimationTest, SequencesSwitchFrameEndAndSpeed) {
 struct CellCase {
   const char* what;
   int framesPerRow, frame, frameWidth, frameHeight;
-  SourceRect expected;
+  Rect expected;
 };
 
 TEST_F(AnimationTest, FramesAreCutFromTheSheetRowByRow) {

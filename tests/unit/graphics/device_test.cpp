@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "frame/engine_window.h"
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
 #include "kivrel.h"
 #include "platform/test_seams.h"
-#include "platform/text_convert.h"
 #include "support/test_env.h"
 
 namespace {
@@ -164,8 +164,8 @@ TEST(FullScreen, NoMatchingModeWarnsOnceAndStaysWindowed) {
   EXPECT_EQ(seams::CapturedMessageBoxes()[0].caption, L"Ошибка разрешения!");
   // The line break inside the message is stored as a line end of its own.
   const std::string bytes = kvtest::ReadLogBytes();
-  const std::string stored = kv::platform::ToUtf8(kFullScreen.substr(0, kFullScreen.find(L'\n'))) +
-                             "\r\n" + kv::platform::ToUtf8(kFullScreen.substr(kFullScreen.find(L'\n') + 1)) +
+  const std::string stored = kv::ToUtf8(kFullScreen.substr(0, kFullScreen.find(L'\n'))) +
+                             "\r\n" + kv::ToUtf8(kFullScreen.substr(kFullScreen.find(L'\n') + 1)) +
                              "\r\n";
   EXPECT_NE(bytes.find(stored), std::string::npos);
   EXPECT_EQ(bytes.find(stored), bytes.rfind(stored));

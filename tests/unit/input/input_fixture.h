@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/engine_window.h"
-#include "input/input_hooks.h"
+#include "input/input_lifecycle.h"
 #include "input/input_state.h"
 #include "kivrel.h"
 #include "platform/input_seams.h"

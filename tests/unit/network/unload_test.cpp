@@ -4,7 +4,7 @@
 #include <string>
 
 #include "net_test_support.h"
-#include "network/network_hooks.h"
+#include "network/network_lifecycle.h"
 #include "platform/test_seams.h"
 
 namespace {

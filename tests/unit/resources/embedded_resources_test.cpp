@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "platform/embedded_resources.h"
 #include "platform/image_decode.h"
-#include "platform/text_convert.h"
 #include "resource_files.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST(EmbeddedResources, ProgramTableByNameAndId) {
     const bool ok = c.name ? FindResource(Module::Program, c.type, c.name, found)
                            : FindResource(Module::Program, c.type, 7, found);
     const std::wstring label = std::wstring(c.type) + L"/" + (c.name ? c.name : L"7");
-    ASSERT_EQ(ok, c.file != nullptr) << kv::platform::ToUtf8(label);
+    ASSERT_EQ(ok, c.file != nullptr) << kv::ToUtf8(label);
     if (c.file) {
       EXPECT_EQ(Held(found), DataFile(c.file));
     }

@@ -7,7 +7,7 @@
 #include "kivrel.h"
 #include "resource_files.h"
 #include "resources/registry.h"
-#include "resources/resource_hooks.h"
+#include "resources/resource_lifecycle.h"
 #include "support/test_env.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/window_system.h"
 #include "resource_files.h"
 #include "resources/preload.h"
-#include "resources/resource_hooks.h"
 #include "resources/registry.h"
+#include "resources/resource_lifecycle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -152,7 +152,7 @@ TEST_F(Preload, DialogShowsThePictureAndTheLineCentredOnTheScreen) {
   kv::ResourceIni(L"res");
 
   ASSERT_FALSE(seams::LoadingDialogEvents().empty());
-  const kv::platform::Rect rect = seams::LoadingDialogEvents().front().rect;
+  const kv::Rect rect = seams::LoadingDialogEvents().front().rect;
   EXPECT_NEAR((rect.left + rect.right) / 2, kv::platform::ScreenWidth() / 2, 1);
   EXPECT_NEAR((rect.top + rect.bottom) / 2, kv::platform::ScreenHeight() / 2, 1);
 

@@ -6,8 +6,8 @@
 #include "platform/clock.h"
 #include "resource_files.h"
 #include "resources/registry.h"
-#include "resources/resource_hooks.h"
-#include "sound/sound_record.h"
+#include "resources/resource_lifecycle.h"
+#include "resources/sound_record.h"
 #include "support/test_env.h"
 
 namespace {

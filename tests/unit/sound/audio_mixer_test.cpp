@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "wav_bytes.h"
+#include "support/wav_bytes.h"
 
 namespace {
 

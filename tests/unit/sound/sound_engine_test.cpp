@@ -13,9 +13,9 @@
 #include "platform/audio_mixer.h"
 #include "platform/test_seams.h"
 #include "resources/registry.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_lifecycle.h"
 #include "support/test_env.h"
-#include "wav_bytes.h"
+#include "support/wav_bytes.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
-#include "frame/log.h"
+#include "base/log.h"
 
 #include <cstdio>
 
-#include "kivrel.h"
-#include "platform/clock.h"
-#include "platform/text_convert.h"
+#include "base/utf8.h"
 
-#include "platform/global_order.h"
+#include "base/global_order.h"
 
 namespace kv {
 
@@ -16,7 +14,8 @@ constexpr const char* kLogFile = "kivrel.log";
 constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
 
 struct LogState {
-  platform::LocalTime stamp{};
+  LogClock clock = nullptr;  // handed over at load, before the first line
+  LogTime stamp{};
   std::wstring line;  // grows to fit any message, so nothing is ever cut or overrun
 };
 
@@ -24,7 +23,7 @@ KV_STATE LogState g_log;
 
 // The bytes of the line on disk: UTF-8, with the line feed stored as CR LF.
 std::string DiskBytes(const std::wstring& line) {
-  std::string utf8 = platform::ToUtf8(line);
+  std::string utf8 = ToUtf8(line);
   std::string out;
   out.reserve(utf8.size() + 8);
   for (char c : utf8) {
@@ -36,6 +35,8 @@ std::string DiskBytes(const std::wstring& line) {
 
 }  // namespace
 
+void SetLogClock(LogClock clock) { g_log.clock = clock; }
+
 void TruncateLog() {
   if (std::FILE* f = std::fopen(kLogFile, "wb")) {
     std::fwrite(kBom, 1, sizeof kBom, f);
@@ -44,7 +45,7 @@ void TruncateLog() {
 }
 
 void Log(const std::wstring& message) {
-  g_log.stamp = platform::Now();
+  g_log.stamp = g_log.clock ? g_log.clock() : LogTime{};
   std::wstring& line = g_log.line;
   line.clear();
   line += std::to_wstring(g_log.stamp.month);
@@ -71,5 +72,3 @@ void Log(const std::wstring& message) {
 const std::wstring& LastLogLine() { return g_log.line; }
 
 }  // namespace kv
-
-void kvLog(wchar_t* message) { kv::Log(message ? std::wstring(message) : std::wstring()); }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/embedded_resources.h"
-#include "sound/sound_record.h"
-#include "wav_bytes.h"
+#include "resources/sound_record.h"
+#include "support/wav_bytes.h"
 
 namespace {
 

@@ -3,36 +3,28 @@
 // every other chunk is skipped.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <vector>
 
+#include "base/byte_readers.h"
 #include "platform/embedded_resources.h"
-#include "platform/text_convert.h"
-#include "sound/sound_record.h"
+#include "platform/file_system.h"
+#include "resources/sound_record.h"
 
 namespace kv {
 
 namespace {
 
-// Where the RIFF bytes come from: an open file or a block in memory.
+// The RIFF bytes: a whole file read into memory, or a block embedded in the program.
 struct RiffInput {
-  std::ifstream* file = nullptr;
   const uint8_t* memory = nullptr;
   uint64_t size = 0;
 
-  // Reads up to `count` bytes at `offset`; returns how many were read.
-  size_t ReadAt(uint64_t offset, void* out, size_t count) {
+  // Copies up to `count` bytes at `offset`; returns how many were copied.
+  size_t ReadAt(uint64_t offset, void* out, size_t count) const {
     if (offset >= size) return 0;
     count = static_cast<size_t>(std::min<uint64_t>(count, size - offset));
-    if (memory != nullptr) {
-      std::memcpy(out, memory + offset, count);
-      return count;
-    }
-    file->clear();
-    file->seekg(static_cast<std::streamoff>(offset));
-    if (!*file) return 0;
-    file->read(static_cast<char*>(out), static_cast<std::streamsize>(count));
-    return static_cast<size_t>(file->gcount());
+    std::memcpy(out, memory + offset, count);
+    return count;
   }
 };
 
@@ -41,14 +33,8 @@ struct Chunk {
   uint32_t size = 0;
 };
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // Walks the chunks in [begin, end) and finds the first with this identifier.
-bool FindChunk(RiffInput& in, uint64_t begin, uint64_t end, const char* id, Chunk& out) {
+bool FindChunk(const RiffInput& in, uint64_t begin, uint64_t end, const char* id, Chunk& out) {
   uint64_t pos = begin;
   while (pos + 8 <= end) {
     uint8_t header[8];
@@ -63,7 +49,7 @@ bool FindChunk(RiffInput& in, uint64_t begin, uint64_t end, const char* id, Chun
   return false;
 }
 
-bool ReadFormat(RiffInput& in, uint64_t contents, uint64_t end, WaveFormat& format) {
+bool ReadFormat(const RiffInput& in, uint64_t contents, uint64_t end, WaveFormat& format) {
   Chunk fmt;
   if (!FindChunk(in, contents, end, "fmt ", fmt) || fmt.size < 16) return false;
   uint8_t fixed[16];
@@ -91,7 +77,7 @@ bool ReadFormat(RiffInput& in, uint64_t contents, uint64_t end, WaveFormat& form
   return true;
 }
 
-bool ReadWave(RiffInput& in, SoundRecord& record) {
+bool ReadWave(const RiffInput& in, SoundRecord& record) {
   uint8_t header[12];
   if (in.ReadAt(0, header, 12) != 12) return false;
   if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
@@ -133,19 +119,14 @@ bool LoadSoundFile(const std::wstring& path, SoundRecord& record) {
   Clear(record);
   if (path.empty()) return false;
   RiffInput in;
-  const std::string native = platform::NativePath(path);
-  std::ifstream file;
   // Only plain files: a pipe or a device would block or never end.
-  std::error_code error;
-  if (std::filesystem::is_regular_file(native, error)) file.open(native, std::ios::binary);
-  if (file.is_open()) {
-    in.file = &file;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    in.size = size > 0 ? static_cast<uint64_t>(size) : 0;
+  std::vector<uint8_t> file;
+  platform::ResourceBytes bytes;
+  if (platform::ReadWholeFile(path, file)) {
+    in.memory = file.data();
+    in.size = file.size();
   } else {
     // No such file: the program's own embedded sounds, read in place.
-    platform::ResourceBytes bytes;
     if (!FindSoundResource(path, bytes) || bytes.size == 0) return false;
     in.memory = bytes.data;
     in.size = bytes.size;

@@ -16,7 +16,8 @@ void TeardownSound();
 namespace kv {
 
 struct SoundRecord;
-// Stops and forgets every voice that plays `sound`, so that its bytes can be freed.
+// Stops and forgets every voice that plays `sound`, so that its bytes can be freed:
+// the registry calls it before it frees a sound.
 void StopVoicesOfSound(const SoundRecord* sound);
 
 }  // namespace kv

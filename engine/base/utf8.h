@@ -1,0 +1,16 @@
+// UTF-8 and the engine's wide texts: what the log writes, what text files and the
+// operating system speak.
+#pragma once
+#include <string>
+
+namespace kv {
+
+std::string ToUtf8(const std::wstring& text);
+std::string ToUtf8(const wchar_t* text);  // null gives ""
+// Strict: overlong forms, values beyond U+10FFFF and broken or cut-off sequences
+// become U+FFFD; encoded surrogates are kept.
+std::wstring FromUtf8(const std::string& text);
+// One character, as a surrogate pair where wchar_t is 16 bits wide.
+void AppendCodePoint(std::wstring& out, char32_t c);
+
+}  // namespace kv
