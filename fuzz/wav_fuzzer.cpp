@@ -1,6 +1,6 @@
 // The WAV reader on arbitrary bytes.
 #include "fuzz_file.h"
-#include "sound/sound_record.h"
+#include "resources/sound_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kv::SoundRecord record;
