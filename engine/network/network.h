@@ -39,5 +39,7 @@ std::vector<int> ConnectedPeers();
 int RunningNetworkThreads();
 // For tests: the send timeout of peers accepted from now on.
 void SetPeerSendTimeout(int milliseconds);
+// For tests: how often the accept thread has found no descriptor free.
+int AcceptShortagesMet();
 
 }  // namespace kv

@@ -230,6 +230,11 @@ void SetPeerSendTimeout(int milliseconds) {
   if (NetworkState* net = Network()) net->peerSendTimeoutMs = milliseconds;
 }
 
+int AcceptShortagesMet() {
+  NetworkState* net = Network();
+  return net ? net->acceptShortages.load() : 0;
+}
+
 int RunningNetworkThreads() {
   NetworkState* net = Network();
   if (!net) return 0;

@@ -54,6 +54,7 @@ struct NetworkState {
   // How long a send to a server peer may wait for the peer to read.
   std::atomic<int> peerSendTimeoutMs{kPeerSendTimeoutMs};
   std::atomic<bool> sendTimeoutWarned{false};
+  std::atomic<int> acceptShortages{0};
 
   // Set at unload: no more callbacks, messages or threads.
   std::atomic<bool> stopping{false};

@@ -81,6 +81,7 @@ void ServerThread(NetworkState& net, const std::optional<std::string>& address, 
     if (!waitingForDescriptors)
       WriteWarning(net, "Network: out of descriptors or memory, new connections wait until some are free\n");
     waitingForDescriptors = true;
+    ++net.acceptShortages;
     std::this_thread::sleep_for(kAcceptBackOff);
   }
   ShowNetworkError(net, L"Invalid accept");

@@ -253,17 +253,17 @@ TEST(NetworkServer, AcceptWaitsOutADescriptorShortage) {
   Recorder::Register();
   const uint16_t port = FreePort();
   StartServer(port);
-  // Made while descriptors are free. The first takes the descriptor that the waiting
-  // accept already holds; the second finds none.
+  // Made while descriptors are free. An accept already waiting in the kernel may hold
+  // one in reserve for the first connection, never for both.
   RawSocket first(kv::platform::CreateTcpSocket());
   RawSocket second(kv::platform::CreateTcpSocket());
   DescriptorShortage shortage;
   ASSERT_TRUE(shortage.Active());
   ASSERT_TRUE(kv::platform::ConnectSocket(first.Handle(), Loopback(), port));
   ASSERT_TRUE(kv::platform::ConnectSocket(second.Handle(), Loopback(), port));
-  ASSERT_TRUE(rec.WaitForCount(Event::Connected, 1));
-  std::this_thread::sleep_for(400ms);  // the server meets the shortage a few times
-  EXPECT_EQ(rec.Count(Event::Connected), 1u);
+  // The server meets the shortage a few times and keeps going.
+  ASSERT_TRUE(WaitUntil([] { return kv::AcceptShortagesMet() >= 3; }));
+  EXPECT_LE(rec.Count(Event::Connected), 1u);
   shortage.End();
 
   ASSERT_TRUE(rec.WaitForCount(Event::Connected, 2));

@@ -42,19 +42,15 @@ TEST(NetworkUnload, EndsAServerThatWaitsForDescriptors) {
   kv::platform::seams::CaptureMessageBoxes(true);
   const uint16_t port = FreePort();
   kv::CreateServer(L"127.0.0.1", port);
-  // The waiting accept holds a descriptor already: this connection takes it, and the
-  // next accept finds none.
-  RawSocket early(kv::platform::CreateTcpSocket());
+  // Two connections into a process without a free descriptor: an accept already
+  // waiting in the kernel may hold one in reserve for the first, never for both.
+  RawSocket first(kv::platform::CreateTcpSocket());
+  RawSocket second(kv::platform::CreateTcpSocket());
   DescriptorShortage shortage;
   ASSERT_TRUE(shortage.Active());
-  ASSERT_TRUE(kv::platform::ConnectSocket(early.Handle(), Loopback(), port));
-  ASSERT_TRUE(WaitUntil([] { return kv::ConnectedPeers().size() == 1; }));
-  // The peer leaves; the descriptors that frees are taken again, so none comes free
-  // at the unload either.
-  early.Close();
-  ASSERT_TRUE(WaitUntil([] { return kv::ConnectedPeers().empty(); }));
-  shortage.Refill();
-  std::this_thread::sleep_for(300ms);  // the server is waiting for descriptors now
+  ASSERT_TRUE(kv::platform::ConnectSocket(first.Handle(), Loopback(), port));
+  ASSERT_TRUE(kv::platform::ConnectSocket(second.Handle(), Loopback(), port));
+  ASSERT_TRUE(WaitUntil([] { return kv::AcceptShortagesMet() > 0; }));
 
   kv::TeardownNetwork();
   EXPECT_FALSE(kv::NetworkLeftToThreads());
