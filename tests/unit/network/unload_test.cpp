@@ -42,6 +42,15 @@ TEST(NetworkUnload, EndsAServerThatWaitsForDescriptors) {
   kv::platform::seams::CaptureMessageBoxes(true);
   const uint16_t port = FreePort();
   kv::CreateServer(L"127.0.0.1", port);
+  // The accept thread ends below while no descriptor is free, and so while the
+  // sanitizers' own checks of its std::thread record cannot open the pipe they probe
+  // memory with. One network thread that ends first makes those checks known.
+  {
+    RawSocket probe = RawSocket::Connect(port);
+    ASSERT_TRUE(WaitUntil([] { return kv::ConnectedPeers().size() == 1; }));
+  }
+  ASSERT_TRUE(WaitForNetworkThreads(1));
+  std::this_thread::sleep_for(50ms);  // its std::thread record is freed after the count
   // Two connections into a process without a free descriptor: an accept already
   // waiting in the kernel may hold one in reserve for the first, never for both.
   RawSocket first(kv::platform::CreateTcpSocket());
