@@ -50,7 +50,7 @@ TEST(NetworkUnload, EndsAServerThatWaitsForDescriptors) {
     ASSERT_TRUE(WaitUntil([] { return kv::ConnectedPeers().size() == 1; }));
   }
   ASSERT_TRUE(WaitForNetworkThreads(1));
-  std::this_thread::sleep_for(50ms);  // its std::thread record is freed after the count
+  std::this_thread::sleep_for(200ms);  // its std::thread record is freed after the count
   // Two connections into a process without a free descriptor: an accept already
   // waiting in the kernel may hold one in reserve for the first, never for both.
   RawSocket first(kv::platform::CreateTcpSocket());
