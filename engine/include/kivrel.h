@@ -67,6 +67,25 @@ KIVREL_API void SetAnimationSpeed(int animation, int speed);
 KIVREL_API void DrawLine(int x1, int y1, int x2, int y2, float width, int layer,
                          unsigned long colour);
 
+// ---- Text -------------------------------------------------------------------
+// One bitmap font per process, set up once before anything is printed; the first of
+// TextIni or TextGen to succeed is the font for the rest of the run. Print and
+// PrintDigit before that are ignored. Texts are copied; glyph codes above 255 end
+// that layer's text for the frame.
+// The font from a glyph sheet image (16 × 16 cells of `size` pixels, found below the
+// current folder) and a 512-byte metrics file (the path as given).
+KIVREL_API void TextIni(wchar_t* image, wchar_t* metrics, int size);
+// The font rendered from an installed typeface (a similar one when that family is
+// missing), `size` pixels (at most 32).
+KIVREL_API void TextGen(wchar_t* family, int size, bool bold, bool italic);
+// Queues a text for this frame at (x, y): screen coordinates on layer 0, world
+// coordinates on other layers.
+KIVREL_API void Print(wchar_t* text, int x, int y, float scale, int layer,
+                      unsigned long colour);
+// Queues a number with `digits` decimals (0…6), cut, not rounded.
+KIVREL_API void PrintDigit(double value, int digits, int x, int y, float scale, int layer,
+                           unsigned long colour);
+
 // ---- Input ------------------------------------------------------------------
 // Keys are asked for by scan code (the KV_KEY_ constants below). The mouse is read
 // once per frame by the main loop: movement and wheel are the changes since the
