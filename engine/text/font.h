@@ -3,7 +3,11 @@
 // typeface; the first to succeed sets `initialised` and keeps the font for the run.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
+#include "base/rect.h"
 #include "platform/graphics_device.h"
 
 namespace kv {
@@ -21,6 +25,19 @@ extern FontState g_font;
 
 // The glyph of a character: codes below 256 are their own glyph, codes from 256 on
 // move down by 848, so that Cyrillic А…я land on 192…255 as in code page 1251.
+// Codes U+0100…U+034F come out negative and codes from U+0450 on above 255.
 int GlyphIndex(wchar_t c);
+// Width of a glyph index; 0 for indexes outside the table.
+int GlyphWidth(int glyph);
+// The glyph's cell on the sheet.
+Rect GlyphSource(int glyph, int cellSize);
+
+// The metrics file: 256 two-byte records, the first byte of each a signed width.
+// Widths of records the bytes do not reach are 0.
+void ReadGlyphWidths(const uint8_t* bytes, size_t size, std::array<int, 256>& widths);
+
+// The sheet is searched for below the current folder, the metrics file is opened by
+// its name as given.
+void TextIni(const std::wstring& image, const std::wstring& metrics, int size);
 
 }  // namespace kv

@@ -1,0 +1,138 @@
+// Queueing, PrintDigit's number text and the text pass's layout.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <string>
+
+#include "graphics/scene.h"
+#include "text/text_lifecycle.h"
+#include "text_fixture.h"
+
+namespace {
+
+using texttest::DrawnGlyphs;
+using texttest::Glyph;
+using texttest::TextTest;
+namespace seams = kv::platform::seams;
+
+wchar_t* W(const wchar_t* text) { return const_cast<wchar_t*>(text); }
+
+TEST(DigitText, FormattedWithSevenDecimalsThenCut) {
+  struct Case {
+    double value;
+    int digits;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {3.14159, 2, L"3.14"},      {2.5, 0, L"2"},         {-0.5, 0, L"-0"},
+      {1.0, 9, L"1.000000"},      {0.99999999, 3, L"1.000"}, {2.999, -4, L"2"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kv::DigitText(c.value, c.digits), c.text) << c.value << " " << c.digits;
+  // The widest number there is: 309 digits before the point.
+  const std::wstring widest = kv::DigitText(-DBL_MAX, 6);
+  EXPECT_EQ(widest.size(), 1u + 309u + 7u);
+  EXPECT_EQ(widest.substr(0, 6), L"-17976");
+}
+
+TEST_F(TextTest, PrintLaysOutOneLine) {
+  struct Case {
+    const wchar_t* text;
+    float scale;
+    std::vector<Glyph> drawn;
+  };
+  const Case cases[] = {
+      // 'A' is narrow: 2 more pixels; 'W' is not.
+      {L"AB", 1.0f, {{65, 10, 50}, {66, 22, 50}}},
+      {L"WA", 1.0f, {{87, 10, 50}, {65, 40, 50}}},
+      // Scaled text is drawn twice over; the 2 extra pixels are not scaled.
+      {L"AB", 0.5f, {{65, 10, 50}, {66, 17, 50}, {65, 10, 50}, {66, 17, 50}}},
+      // Below the table: nothing drawn, the pen moves as for width 0.
+      {L"A\x100" L"B", 1.0f, {{65, 10, 50}, {66, 24, 50}}},
+      // A line feed is just glyph 10.
+      {L"A\nB", 1.0f, {{65, 10, 50}, {10, 22, 50}, {66, 34, 50}}},
+  };
+  for (const Case& c : cases) {
+    seams::RecordedDraws().clear();
+    Print(W(c.text), 10, 50, c.scale, 0, 0xFFFF0000);
+    kv::DrawTextLayer(0);
+    EXPECT_EQ(DrawnGlyphs(kCell), c.drawn) << kv::ToUtf8(c.text) << " " << c.scale;
+    EXPECT_TRUE(kv::g_textQueue.requests.empty());
+  }
+}
+
+TEST_F(TextTest, WorldLayersAreShiftedByTheViewportWhenQueued) {
+  SetViewport(100, 20);
+  Print(W(L"A"), 150, 50, 1, 2, 0xFFFFFFFF);
+  SetViewport(0, 0);
+  kv::DrawTextLayer(1);
+  kv::DrawTextLayer(2);
+  EXPECT_EQ(DrawnGlyphs(kCell), (std::vector<Glyph>{{65, 50, 30}}));
+  EXPECT_FALSE(kv::g_textQueue.requests.empty()) << "only the layer-0 pass empties the queue";
+}
+
+TEST_F(TextTest, GuiTextWrapsIntoItsBox) {
+  struct Case {
+    const char* what;
+    const wchar_t* text;
+    int clipHeight;
+    std::vector<Glyph> drawn;
+  };
+  const Case cases[] = {
+      {"the next word does not fit: the space is not drawn", L"WW WW", 1000,
+       {{87, 5, 7}, {87, 35, 7}, {87, 5, 39}, {87, 35, 39}}},
+      {"a word that fits stays on the line", L"A AA", 1000,
+       {{65, 5, 7}, {32, 17, 7}, {65, 27, 7}, {65, 39, 7}}},
+      {"a word wider than the box is broken", L"WWWWW", 1000,
+       {{87, 5, 7}, {87, 35, 7}, {87, 65, 7}, {87, 95, 7}, {87, 5, 39}}},
+      {"the second line just fits", L"WWWWW", 64,
+       {{87, 5, 7}, {87, 35, 7}, {87, 65, 7}, {87, 95, 7}, {87, 5, 39}}},
+      {"the second line would end below the box", L"WWWWW", 63,
+       {{87, 5, 7}, {87, 35, 7}, {87, 65, 7}, {87, 95, 7}}},
+      {"a break at the last space ends the text", L"WWW ", 1000,
+       {{87, 5, 7}, {87, 35, 7}, {87, 65, 7}}},
+  };
+  for (const Case& c : cases) {
+    seams::RecordedDraws().clear();
+    kv::QueueGuiText(c.text, 5, 7, 100, c.clipHeight, 1.0f, 0xFFFFFFFF);
+    kv::DrawTextLayer(0);
+    EXPECT_EQ(DrawnGlyphs(kCell), c.drawn) << c.what;
+  }
+}
+
+// ё maps above the sheet: that layer's pass ends there, later texts included, and
+// the queue is still emptied.
+TEST_F(TextTest, GlyphAboveTheSheetStopsThePass) {
+  Print(W(L"AёB"), 0, 0, 1, 0, 0xFFFFFFFF);
+  Print(W(L"C"), 0, 40, 1, 0, 0xFFFFFFFF);
+  kv::QueueGuiText(L"ё", 0, 80, 100, 100, 1, 0xFFFFFFFF);
+  kv::DrawTextLayer(0);
+  EXPECT_EQ(DrawnGlyphs(kCell), (std::vector<Glyph>{{65, 0, 0}}));
+  EXPECT_TRUE(kv::g_textQueue.requests.empty());
+}
+
+TEST_F(TextTest, QueueIsBoundedAndTextsAreCut) {
+  const std::wstring longText(1000, L'A');
+  Print(W(longText.c_str()), 0, 0, 1, 0, 0xFFFFFFFF);
+  ASSERT_EQ(kv::g_textQueue.requests.size(), 1u);
+  EXPECT_EQ(std::wstring(kv::g_textQueue.chars.data() + kv::g_textQueue.requests[0].text),
+            std::wstring(kv::kMaxTextLength, L'A'));
+  Print(nullptr, 0, 0, 1, 0, 0xFFFFFFFF);
+  kv::QueueGuiText(nullptr, 0, 0, 1, 1, 1, 0xFFFFFFFF);
+  EXPECT_EQ(kv::g_textQueue.requests.size(), 1u);
+
+  const size_t logged = kvtest::LogMessages().size();
+  for (int i = 0; i < 1000000; ++i) Print(W(L"AB"), i, 0, 1, 3, 0xFFFFFFFF);
+  EXPECT_EQ(kv::g_textQueue.requests.size(), kv::kMaxQueuedTexts);
+  EXPECT_EQ(kvtest::LogMessages().size(), logged + 1);
+}
+
+// A frame the device cannot draw drops its texts: the next frame starts empty.
+TEST_F(TextTest, DeviceLostFrameLeavesAnEmptyQueue) {
+  seams::ForceDeviceState(kv::platform::DeviceState::Lost);
+  kvtest::RunFrames(1, [](int) { Print(W(L"AB"), 0, 0, 1, 0, 0xFFFFFFFF); });
+  EXPECT_TRUE(kv::g_textQueue.requests.empty());
+  EXPECT_TRUE(DrawnGlyphs(kCell).empty());
+}
+
+}  // namespace
