@@ -1,0 +1,216 @@
+#include "platform/font_rasteriser.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+
+namespace kv::platform {
+
+namespace {
+
+constexpr int kMaxCellSize = 128;  // a 2048-pixel sheet, 16 MiB of ARGB
+
+// Bytes 0x80…0xBF of code page 1251; 0xC0…0xFF are U+0410…U+044F in order.
+constexpr char16_t kCp1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+};
+
+// FreeType's library and face, released on every way out.
+class Face {
+ public:
+  ~Face() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  bool Open(const std::string& path, int index, std::string& error) {
+    if (FT_Init_FreeType(&library_) != 0) {
+      library_ = nullptr;
+      error = "FreeType could not be started";
+      return false;
+    }
+    if (FT_New_Face(library_, path.c_str(), index, &face_) != 0) {
+      face_ = nullptr;
+      error = "no font face in " + path;
+      return false;
+    }
+    return true;
+  }
+  FT_Face get() const { return face_; }
+
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+// Sizes the face so that ascender plus descender fill the cell (a glyph anchored at
+// the cell's top-left then stays inside it vertically); fixed-size faces take the
+// nearest pixel size they offer.
+bool SizeFace(FT_Face face, int cellSize, std::string& error) {
+  if (FT_IS_SCALABLE(face)) {
+    FT_Size_RequestRec request{};
+    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    request.height = static_cast<FT_Long>(cellSize) * 64;
+    if (FT_Request_Size(face, &request) == 0) return true;
+  } else if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(cellSize)) == 0) {
+    return true;
+  }
+  error = "the face cannot be set to " + std::to_string(cellSize) + " pixels";
+  return false;
+}
+
+// Copies a rendered glyph into its cell, clipped to the cell, white with the coverage
+// in alpha.
+void PlaceGlyph(const FT_Bitmap& bitmap, int left, int top, int cellX, int cellY,
+                RasterisedFont& out) {
+  const int cell = out.cellSize;
+  for (unsigned row = 0; row < bitmap.rows; ++row) {
+    const int y = top + static_cast<int>(row);
+    if (y < 0 || y >= cell) continue;
+    const unsigned char* line =
+        bitmap.buffer + static_cast<ptrdiff_t>(row) * static_cast<ptrdiff_t>(bitmap.pitch);
+    for (unsigned column = 0; column < bitmap.width; ++column) {
+      const int x = left + static_cast<int>(column);
+      if (x < 0 || x >= cell) continue;
+      uint32_t coverage = 0;
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+        coverage = (line[column / 8] & (0x80u >> (column % 8))) ? 255u : 0u;
+      else
+        coverage = line[column];
+      const size_t at = static_cast<size_t>(cellY + y) * static_cast<size_t>(out.sheetSide) +
+                        static_cast<size_t>(cellX + x);
+      out.pixels[at] = (coverage << 24) | 0x00FFFFFFu;
+    }
+  }
+}
+
+bool Rasterise(const std::string& path, int index, int cellSize, bool embolden, bool oblique,
+               RasterisedFont& out, std::string& error) {
+  if (cellSize < 1 || cellSize > kMaxCellSize) {
+    error = "cell size " + std::to_string(cellSize) + " is outside 1…" +
+            std::to_string(kMaxCellSize);
+    return false;
+  }
+  Face face;
+  if (!face.Open(path, index, error) || !SizeFace(face.get(), cellSize, error)) return false;
+  FT_Face ft = face.get();
+  const int baseline = static_cast<int>((ft->size->metrics.ascender + 32) >> 6);
+
+  out = RasterisedFont{};
+  out.cellSize = cellSize;
+  out.sheetSide = 16 * cellSize;
+  out.faceFile = path;
+  // Transparent white: edges blend towards the glyph colour, never towards black.
+  out.pixels.assign(static_cast<size_t>(out.sheetSide) * static_cast<size_t>(out.sheetSide),
+                    0x00FFFFFFu);
+  int rendered = 0, failed = 0;
+  for (int code = 32; code < 256; ++code) {
+    const char32_t character = Cp1251ToUnicode(static_cast<unsigned char>(code));
+    const FT_UInt glyph = character ? FT_Get_Char_Index(ft, character) : 0;
+    if (glyph == 0) continue;  // not in the face: an empty cell of width 0
+    if (FT_Load_Glyph(ft, glyph, FT_LOAD_DEFAULT) != 0) {
+      ++failed;
+      continue;
+    }
+    FT_GlyphSlot slot = ft->glyph;
+    if (oblique) FT_GlyphSlot_Oblique(slot);
+    if (embolden) FT_GlyphSlot_Embolden(slot);
+    out.widths[static_cast<size_t>(code)] =
+        std::max(0, static_cast<int>((slot->advance.x + 32) >> 6));
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+      ++failed;
+      continue;
+    }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+      ++failed;
+      continue;
+    }
+    PlaceGlyph(bitmap, slot->bitmap_left, baseline - slot->bitmap_top, (code % 16) * cellSize,
+               (code / 16) * cellSize, out);
+    ++rendered;
+  }
+  if (rendered == 0) {
+    error = "no character of the code page could be rendered from " + path;
+    return false;
+  }
+  if (failed > 0)
+    error = std::to_string(failed) + " glyphs of " + path + " could not be rendered";
+  return true;
+}
+
+}  // namespace
+
+char32_t Cp1251ToUnicode(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte >= 0xC0) return U'\u0410' + (byte - 0xC0);
+  return kCp1251High[byte - 0x80];
+}
+
+bool RasteriseFamily(const std::string& family, int cellSize, bool bold, bool italic,
+                     RasterisedFont& out, std::string& error) {
+  if (!FcInit()) {
+    error = "fontconfig could not be started";
+    return false;
+  }
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) {
+    error = "fontconfig: out of memory";
+    return false;
+  }
+  bool built = FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR) &&
+               FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) &&
+               FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (built && !family.empty())
+    built = FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (built) built = FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  if (!built) {
+    FcPatternDestroy(pattern);
+    error = "fontconfig: the request for \"" + family + "\" could not be built";
+    return false;
+  }
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  FcChar8* file = nullptr;
+  if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+    if (match) FcPatternDestroy(match);
+    error = "fontconfig found no face for \"" + family + "\"";
+    return false;
+  }
+  const std::string path(reinterpret_cast<const char*>(file));
+  int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  // Absent values keep these defaults: a plain face in the file's first slot.
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+  FcPatternDestroy(match);
+  return Rasterise(path, index, cellSize, bold && weight < FC_WEIGHT_DEMIBOLD,
+                   italic && slant == FC_SLANT_ROMAN, out, error);
+}
+
+bool RasteriseFontFile(const std::string& path, int cellSize, bool bold, bool italic,
+                       RasterisedFont& out, std::string& error) {
+  bool faceBold = false, faceItalic = false;
+  {
+    Face probe;
+    if (!probe.Open(path, 0, error)) return false;
+    faceBold = (probe.get()->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    faceItalic = (probe.get()->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  }
+  return Rasterise(path, 0, cellSize, bold && !faceBold, italic && !faceItalic, out, error);
+}
+
+}  // namespace kv::platform

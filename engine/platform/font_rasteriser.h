@@ -1,0 +1,36 @@
+// Renders an installed typeface, or a font file, into the engine's glyph sheet: 16 × 16
+// square cells, the cell of byte b holding the code page 1251 character b in white with
+// its coverage in alpha, plus each character's advance width in pixels.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv::platform {
+
+struct RasterisedFont {
+  int cellSize = 0;
+  int sheetSide = 0;              // 16 × cellSize
+  std::vector<uint32_t> pixels;   // ARGB, sheetSide × sheetSide, row by row
+  std::array<int, 256> widths{};  // advance of each byte's character; 0 where none
+  std::string faceFile;           // the file the face came from
+};
+
+// The Unicode character of a code page 1251 byte; 0 for the one unassigned byte (0x98).
+char32_t Cp1251ToUnicode(unsigned char byte);
+
+// `family` (UTF-8) is looked up through fontconfig, which substitutes a similar face
+// when it is missing; an empty name asks for its default face. Bold and italic take
+// the family's own styles, synthesised from the regular face when it has none. Cells
+// 0…31 stay empty. The cell size is not clamped here: 1…128 are accepted. False, with
+// the reason in `error`, when no face could be rendered; true with `error` set when
+// some glyphs could not be.
+bool RasteriseFamily(const std::string& family, int cellSize, bool bold, bool italic,
+                     RasterisedFont& out, std::string& error);
+// The same from a font file (the first face in it); styles the face lacks are
+// synthesised.
+bool RasteriseFontFile(const std::string& path, int cellSize, bool bold, bool italic,
+                       RasterisedFont& out, std::string& error);
+
+}  // namespace kv::platform

@@ -1,0 +1,138 @@
+// kvfont: a typeface to the engine's bitmap font files. The sheet is a 32-bit TGA
+// (white glyphs, coverage in alpha, 16 × 16 cells); the metrics file holds 256
+// two-byte records whose first byte is the glyph's advance width.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/font_rasteriser.h"
+
+namespace {
+
+constexpr int kMaxCell = 64;
+
+const char kUsage[] =
+    "usage: kvfont (--family NAME | --file FONT) --size PIXELS [--bold] [--italic] OUTPUT\n";
+
+const char kHelp[] =
+    "Renders the characters of code page 1251 into the engine's bitmap font:\n"
+    "  OUTPUT.tga  the glyph sheet, 16 x 16 cells of PIXELS square, glyph b in column\n"
+    "              b mod 16 and row b div 16, white with the coverage in alpha\n"
+    "  OUTPUT.dat  512 bytes: for each glyph a little-endian 16-bit advance width\n"
+    "              (0...127 pixels); the engine reads the first byte of each\n"
+    "\n"
+    "  --family NAME  an installed family; fontconfig picks a similar one if missing\n"
+    "  --file FONT    a font file (its first face) instead of a family\n"
+    "  --size PIXELS  cell size, 1..64 (TextIni takes the same size)\n"
+    "  --bold         the family's bold face, synthesised when it has none\n"
+    "  --italic       the family's italic face, slanted when it has none\n"
+    "  --help         this text\n"
+    "\n"
+    "Example: kvfont --family \"DejaVu Sans\" --size 32 data/Arial32\n";
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "kvfont: %s\n%s", problem, kUsage);
+  return 2;
+}
+
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return !file.fail();
+}
+
+// Uncompressed true-colour TGA, 8 alpha bits, rows from the top.
+std::vector<unsigned char> Tga(const kv::platform::RasterisedFont& font) {
+  const int side = font.sheetSide;
+  std::vector<unsigned char> bytes(18, 0);
+  bytes[2] = 2;
+  bytes[12] = static_cast<unsigned char>(side & 0xFF);
+  bytes[13] = static_cast<unsigned char>(side >> 8);
+  bytes[14] = bytes[12];
+  bytes[15] = bytes[13];
+  bytes[16] = 32;
+  bytes[17] = 0x28;
+  bytes.reserve(bytes.size() + font.pixels.size() * 4);
+  for (uint32_t argb : font.pixels) {
+    bytes.push_back(static_cast<unsigned char>(argb));
+    bytes.push_back(static_cast<unsigned char>(argb >> 8));
+    bytes.push_back(static_cast<unsigned char>(argb >> 16));
+    bytes.push_back(static_cast<unsigned char>(argb >> 24));
+  }
+  return bytes;
+}
+
+std::vector<unsigned char> Metrics(const kv::platform::RasterisedFont& font) {
+  std::vector<unsigned char> bytes(512, 0);
+  for (size_t i = 0; i < 256; ++i)
+    bytes[2 * i] = static_cast<unsigned char>(std::clamp(font.widths[i], 0, 127));
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string family, file, output;
+  bool haveFamily = false, haveFile = false, bold = false, italic = false;
+  int size = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool takesValue = arg == "--family" || arg == "--file" || arg == "--size";
+    if (takesValue && i + 1 >= argc) return Usage((arg + " needs a value").c_str());
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--family") {
+      family = argv[++i];
+      haveFamily = true;
+    } else if (arg == "--file") {
+      file = argv[++i];
+      haveFile = true;
+    } else if (arg == "--size") {
+      const char* text = argv[++i];
+      char* end = nullptr;
+      const long value = std::strtol(text, &end, 10);
+      if (end == text || *end != '\0' || value < 1 || value > kMaxCell)
+        return Usage("the size must be a whole number from 1 to 64");
+      size = static_cast<int>(value);
+    } else if (arg == "--bold") {
+      bold = true;
+    } else if (arg == "--italic") {
+      italic = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage(("unknown option " + arg).c_str());
+    } else if (output.empty()) {
+      output = arg;
+    } else {
+      return Usage("only one output name");
+    }
+  }
+  if (haveFamily == haveFile) return Usage("give either --family or --file");
+  if (size == 0) return Usage("--size is missing");
+  if (output.empty()) return Usage("the output name is missing");
+
+  kv::platform::RasterisedFont font;
+  std::string problem;
+  const bool rendered =
+      haveFile ? kv::platform::RasteriseFontFile(file, size, bold, italic, font, problem)
+               : kv::platform::RasteriseFamily(family, size, bold, italic, font, problem);
+  if (!problem.empty()) std::fprintf(stderr, "kvfont: %s\n", problem.c_str());
+  if (!rendered) return 1;
+  for (const auto& [suffix, bytes] : {std::pair{".tga", Tga(font)}, std::pair{".dat", Metrics(font)}}) {
+    if (!WriteFile(output + suffix, bytes)) {
+      std::fprintf(stderr, "kvfont: cannot write %s%s: %s\n", output.c_str(), suffix,
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  return 0;
+}
