@@ -62,6 +62,8 @@ TEST_F(TextIniTest, SheetIsSearchedForAndMetricsAreNot) {
     widths['A'] = 0xC8;
     WriteFont(kvtest::TestDir() / "fonts" / "Arial32.tga",
               kvtest::TestDir() / "fonts" / "Arial32.dat", widths, 512);
+    // Each case loads the font afresh.
+    if (kv::g_font.sheet) kv::platform::DestroyTexture(kv::g_font.sheet);
     kv::g_font = kv::FontState{};
     TextIni(const_cast<wchar_t*>(L"Arial32.tga"), const_cast<wchar_t*>(c.metrics), 32);
     ASSERT_TRUE(kv::g_font.initialised);
