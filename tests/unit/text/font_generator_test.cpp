@@ -16,6 +16,7 @@
 
 #include "kivrel.h"
 #include "platform/image_decode.h"
+#include "platform/test_seams.h"
 #include "support/test_env.h"
 #include "text/font.h"
 
@@ -105,6 +106,36 @@ TEST(TextGen, SizesWithoutCellsFailAndLeaveRoomForAnotherTry) {
   EXPECT_EQ(CountMessages(L"Ошибка генерации шрифтов."), 2);
   TextGen(const_cast<wchar_t*>(L"DejaVu Sans"), 32, false, false);
   EXPECT_TRUE(g_font.initialised);
+}
+
+// The generated sheet draws in the print colour on the real renderer, also after the
+// device was lost and reset.
+TEST(TextGen, SheetPrintsInItsColourAfterADeviceReset) {
+  namespace seams = kv::platform::seams;
+  IniEngine(nullptr, nullptr, 0, L"textgen", 320, 200, false, 0xFF000000);
+  TextGen(const_cast<wchar_t*>(L"DejaVu Sans"), 32, false, false);
+  ASSERT_TRUE(g_font.initialised);
+  seams::KeepPresentedFrames(true);
+  seams::ForceDeviceState(kv::platform::DeviceState::Lost);
+  kvtest::RunFrames(5, [](int frame) {
+    if (frame == 2) seams::ForceDeviceState(kv::platform::DeviceState::NotReset);
+    if (frame >= 4) Print(const_cast<wchar_t*>(L"H"), 100, 50, 1.0f, 0, 0xFFFF0000);
+  });
+  ASSERT_GT(seams::ResetCount(), 0);
+  int w = 0, h = 0;
+  const std::vector<uint32_t> frame = seams::ReadBackBuffer(w, h);
+  ASSERT_EQ(w, 320);
+  int red = 0, other = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t rgb = frame[static_cast<size_t>(y * w + x)] & 0xFFFFFF;
+      const bool inCell = x >= 100 && x < 132 && y >= 50 && y < 82;
+      if (inCell && rgb == 0xFF0000) ++red;
+      // Glyph edges blend red into the black background, nothing else shows.
+      if ((rgb & 0x00FFFF) != 0 || (!inCell && rgb != 0)) ++other;
+    }
+  EXPECT_GT(red, 50);
+  EXPECT_EQ(other, 0);
 }
 
 TEST(FontRasteriser, CellsFollowCodePage1251) {
