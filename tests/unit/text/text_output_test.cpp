@@ -127,12 +127,33 @@ TEST_F(TextTest, QueueIsBoundedAndTextsAreCut) {
   EXPECT_EQ(kvtest::LogMessages().size(), logged + 1);
 }
 
-// A frame the device cannot draw drops its texts: the next frame starts empty.
-TEST_F(TextTest, DeviceLostFrameLeavesAnEmptyQueue) {
-  seams::ForceDeviceState(kv::platform::DeviceState::Lost);
-  kvtest::RunFrames(1, [](int) { Print(W(L"AB"), 0, 0, 1, 0, 0xFFFFFFFF); });
+// A frame the device cannot draw drops its texts; a drawn one shows them. Either way
+// the next frame starts with an empty queue.
+struct FrameCase {
+  kv::platform::DeviceState state;
+  size_t drawn;
+};
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << (c.drawn ? "usable" : "lost"); }
+
+class FrameTextTest : public TextTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FrameTextTest, FrameLeavesAnEmptyQueue) {
+  seams::ForceDeviceState(GetParam().state);
+  int frames = 0;
+  kvtest::RunFrames(1, [&frames](int) {
+    ++frames;
+    Print(W(L"AB"), 0, 0, 1, 0, 0xFFFFFFFF);
+  });
+  ASSERT_EQ(frames, 1);
   EXPECT_TRUE(kv::g_textQueue.requests.empty());
-  EXPECT_TRUE(DrawnGlyphs(kCell).empty());
+  EXPECT_EQ(DrawnGlyphs(kCell).size(), GetParam().drawn);
 }
+
+INSTANTIATE_TEST_SUITE_P(Device, FrameTextTest,
+                         ::testing::Values(FrameCase{kv::platform::DeviceState::Lost, 0},
+                                           FrameCase{kv::platform::DeviceState::Usable, 2}),
+                         [](const auto& info) {
+                           return info.param.drawn ? std::string("Usable") : std::string("Lost");
+                         });
 
 }  // namespace
