@@ -22,7 +22,11 @@ for signature in \
   'IniEngine(kv_instance_handle*, kv_instance_handle*, int, wchar_t const*, int, int, bool, unsigned long)' \
   'GraphicsIni(kv_window_handle*, bool, unsigned long)' \
   'RunEngine(void (*)())' \
-  'kvLog(wchar_t*)'; do
+  'kvLog(wchar_t*)' \
+  'TextIni(wchar_t*, wchar_t*, int)' \
+  'TextGen(wchar_t*, int, bool, bool)' \
+  'Print(wchar_t*, int, int, float, int, unsigned long)' \
+  'PrintDigit(double, int, int, int, float, int, unsigned long)'; do
   grep -qxF "$signature" <<<"$typed" || { echo "missing typed export: $signature"; exit 1; }
 done
 echo "$(echo "$declared" | wc -l) functions exported, as declared"
