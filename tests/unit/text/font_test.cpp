@@ -1,6 +1,7 @@
 // The metrics reader, glyph indexes and TextIni's loading and log lines.
 #include <gtest/gtest.h>
 
+#include "text/text_lifecycle.h"
 #include "text_fixture.h"
 
 namespace {
@@ -87,6 +88,21 @@ TEST_F(TextIniTest, SecondCallChangesNothingAndLogsNothing) {
   EXPECT_EQ(kvtest::LogMessages(), logged);
   EXPECT_EQ(kv::g_font.cellSize, 16);
   EXPECT_EQ(kv::g_font.sheet, sheet);
+}
+
+// Cells smaller than the sheet's sixteenth take its top-left corner.
+TEST_F(TextIniTest, SmallCellsUseTheTopLeftOfTheSheet) {
+  WriteFont(kvtest::TestDir() / "big.tga", kvtest::TestDir() / "big.dat", {}, 512);
+  TextIni(const_cast<wchar_t*>(L"big.tga"), const_cast<wchar_t*>(L"big.dat"), 16);
+  kv::platform::seams::RecordDraws(true);
+  Print(const_cast<wchar_t*>(L"\xFF"), 0, 0, 1, 0, 0xFFFFFFFF);
+  kv::DrawTextLayer(0);
+  const auto& drawn = kv::platform::seams::RecordedDraws();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].source.left, 240);
+  EXPECT_EQ(drawn[0].source.top, 240);
+  EXPECT_EQ(drawn[0].source.right, 256);
+  EXPECT_EQ(drawn[0].source.bottom, 256);
 }
 
 // Missing files are no failure: the font exists, text is laid out unseen.
