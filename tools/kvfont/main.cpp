@@ -79,6 +79,10 @@ std::vector<unsigned char> Metrics(const kv::platform::RasterisedFont& font) {
 
 }  // namespace
 
+// fontconfig keeps a little memory for the process that a sanitizer build would call
+// a leak and turn into a failed bake.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 int main(int argc, char** argv) {
   std::string family, file, output;
   bool haveFamily = false, haveFile = false, bold = false, italic = false;
