@@ -1,0 +1,21 @@
+// fontgendemo: text with a generated font. textdemo's ten lines, printed with a bold
+// font rendered at start-up from the installed family "China" (a similar face when
+// there is none), on a blue 800 × 600 window until it is closed.
+#include <kivrel.h>
+
+#include "text_lines.h"
+
+namespace {
+
+wchar_t g_family[] = L"China";
+
+void Frame() { PrintTextLines(); }
+
+}  // namespace
+
+int main() {
+  IniEngine(nullptr, nullptr, 0, L"Текст 2. Генерация шрифта", 800, 600, false, 0xFF0000FF);
+  TextGen(g_family, 32, true, false);
+  RunEngine(Frame);
+  return 0;
+}

@@ -1,0 +1,22 @@
+// textdemo: bitmap-font text. Ten lines in several sizes and colours, printed with
+// the font baked into Arial32.tga (found below the current folder) and Arial32.dat
+// (in the current folder), on a blue 800 × 600 window until it is closed.
+#include <kivrel.h>
+
+#include "text_lines.h"
+
+namespace {
+
+wchar_t g_sheet[] = L"Arial32.tga";
+wchar_t g_metrics[] = L"Arial32.dat";
+
+void Frame() { PrintTextLines(); }
+
+}  // namespace
+
+int main() {
+  IniEngine(nullptr, nullptr, 0, L"Демо Текст", 800, 600, false, 0xFF0000FF);
+  TextIni(g_sheet, g_metrics, 32);
+  RunEngine(Frame);
+  return 0;
+}

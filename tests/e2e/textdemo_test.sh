@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# textdemo on a virtual display: the ten lines in their colours where the program puts
+# them, the font from the baked sheet (found in a subfolder) and the metrics beside the
+# program, and closing the window ends the program cleanly.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+source "$SRC/tests/e2e/text_lines.sh"
+e2e_xvfb
+
+for file in Arial32.tga Arial32.dat; do
+  [ -f "$SRC/samples/data/$file" ] || e2e_fail "samples/data/$file is missing (built by sample_font)"
+done
+mkdir -p "$WORK/run/fonts"
+cp "$SRC/samples/data/Arial32.tga" "$WORK/run/fonts/"
+cp "$SRC/samples/data/Arial32.dat" "$WORK/run/"
+cd "$WORK/run"
+text_demo_check textdemo "Демо Текст" "Инициализация шрифтов выполнена."
+echo "textdemo: ten lines shown, font loaded, clean end"
