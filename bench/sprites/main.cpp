@@ -6,34 +6,16 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <kivrel.h>
-#include <unistd.h>
 
-#include <atomic>
+#include "../common/frame_bench.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// The counting operator new is malloc underneath, so free is its proper partner.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -95,22 +77,6 @@ void WritePictures(const std::filesystem::path& folder) {
 
 std::vector<std::vector<wchar_t>> g_names;
 
-// Two warm-up frames (queues at full size, textures uploaded), then the measured
-// frames with their allocations, frame rate and time per sprite.
-template <typename Frame>
-void MeasureFrames(benchmark::State& state, Frame& frame) {
-  for (int i = 0; i < 2; ++i) frame();
-  const long before = g_allocations.load();
-  for (auto _ : state) frame();
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["time/sprite"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void EngineFrames(benchmark::State& state, int textures) {
   const std::vector<Sprite> scene = Scene(static_cast<int>(state.range(0)), textures);
   auto frame = [&] {
@@ -119,7 +85,7 @@ void EngineFrames(benchmark::State& state, int textures) {
                  s.colour);
     Work();
   };
-  MeasureFrames(state, frame);
+  bench::MeasureFrames(state, frame, "time/sprite", state.range(0));
 }
 
 void BM_Engine(benchmark::State& state) { EngineFrames(state, 1); }
@@ -173,7 +139,7 @@ void SdlFrames(benchmark::State& state, int textures) {
     }
     SDL_RenderPresent(g_renderer);
   };
-  MeasureFrames(state, frame);
+  bench::MeasureFrames(state, frame, "time/sprite", state.range(0));
 }
 
 void BM_PlainSdl(benchmark::State& state) { SdlFrames(state, 1); }
@@ -198,25 +164,16 @@ BENCHMARK(BM_PlainSdl16Textures)->Apply(Mixed);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The engine finds its pictures below the working folder: a fresh one of our own.
-  char folder[] = "/tmp/kivrel-bench-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  std::filesystem::current_path(folder);
-  SDL_Init(SDL_INIT_VIDEO);
-  WritePictures(folder);
-  for (int t = 0; t < kTextures; ++t) {
-    const std::wstring name = PictureName(t);
-    g_names.emplace_back(name.begin(), name.end());
-    g_names.back().push_back(L'\0');
-  }
-  IniEngine(nullptr, nullptr, 0, L"kivrel sprites", kWidth, kHeight, false, 0xFF0000FF);
-  SDL_RendererInfo info{};
-  if (SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1))) SDL_GetRendererInfo(r, &info);
-  benchmark::AddCustomContext("renderer", info.name ? info.name : "?");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::current_path("/tmp");
-  std::filesystem::remove_all(folder);
-  return 0;
+  // The engine finds its pictures below the working folder.
+  return bench::RunInScratchFolder(argc, argv, [](const char* folder) {
+    SDL_Init(SDL_INIT_VIDEO);
+    WritePictures(folder);
+    for (int t = 0; t < kTextures; ++t) {
+      const std::wstring name = PictureName(t);
+      g_names.emplace_back(name.begin(), name.end());
+      g_names.back().push_back(L'\0');
+    }
+    IniEngine(nullptr, nullptr, 0, L"kivrel sprites", kWidth, kHeight, false, 0xFF0000FF);
+    return 0;
+  });
 }

@@ -1,0 +1,68 @@
+// Shared by the frame benchmarks: a counting operator new (include this header in the
+// program's one source file) and the measuring loop of one frame per iteration.
+#pragma once
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+namespace bench {
+
+inline std::atomic<long> g_allocations{0};
+
+// Two warm-up frames (queues at full size, textures uploaded), then the measured
+// frames with their allocations, frame rate and time per item (`items` per frame).
+template <typename Frame>
+void MeasureFrames(benchmark::State& state, Frame& frame, const char* perItem, long items) {
+  for (int i = 0; i < 2; ++i) frame();
+  const long before = g_allocations.load();
+  for (auto _ : state) frame();
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters[perItem] =
+      benchmark::Counter(static_cast<double>(state.iterations() * items),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Runs the registered benchmarks in a fresh folder under /tmp, removed afterwards (the
+// engine looks for its files below the working folder and writes kivrel.log there).
+// `setup(folder)` starts SDL and the engine there; a non-zero result ends the program
+// with it.
+template <typename Setup>
+int RunInScratchFolder(int argc, char** argv, Setup setup) {
+  char folder[] = "/tmp/kivrel-bench-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  std::filesystem::current_path(folder);
+  int status = setup(folder);
+  if (status == 0) {
+    SDL_RendererInfo info{};
+    if (SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1))) SDL_GetRendererInfo(r, &info);
+    benchmark::AddCustomContext("renderer", info.name ? info.name : "?");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  std::filesystem::current_path("/tmp");
+  std::filesystem::remove_all(folder);
+  return status;
+}
+
+}  // namespace bench
+
+// The counting operator new is malloc underneath, so free is its proper partner.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
