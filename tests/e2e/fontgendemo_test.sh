@@ -4,11 +4,11 @@
 # puts them, and closing the window ends the program cleanly.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-source "$SRC/tests/e2e/text_lines.sh"
+source "$(dirname "$0")/text_lines.sh"
 e2e_xvfb
 
 mkdir -p "$WORK/run"
-cd "$WORK/run"
+cd "$WORK/run" || e2e_fail "no folder $WORK/run"
 text_demo_check fontgendemo "Текст 2. Генерация шрифта" \
   "Генерация шрифтов и инициализация подсистемы выполнена."
 echo "fontgendemo: ten lines shown, font generated, clean end"

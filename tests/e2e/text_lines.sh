@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by textdemo_test.sh and fontgendemo_test.sh (sourced after lib.sh and
 # e2e_init): both programs print the same ten lines on blue; only the font differs.
 #   text_demo_check PROGRAM TITLE FONT_LOG_LINE   runs PROGRAM in the current folder

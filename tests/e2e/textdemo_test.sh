@@ -4,7 +4,7 @@
 # program, and closing the window ends the program cleanly.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-source "$SRC/tests/e2e/text_lines.sh"
+source "$(dirname "$0")/text_lines.sh"
 e2e_xvfb
 
 for file in Arial32.tga Arial32.dat; do
@@ -13,6 +13,6 @@ done
 mkdir -p "$WORK/run/fonts"
 cp "$SRC/samples/data/Arial32.tga" "$WORK/run/fonts/"
 cp "$SRC/samples/data/Arial32.dat" "$WORK/run/"
-cd "$WORK/run"
+cd "$WORK/run" || e2e_fail "no folder $WORK/run"
 text_demo_check textdemo "Демо Текст" "Инициализация шрифтов выполнена."
 echo "textdemo: ten lines shown, font loaded, clean end"
