@@ -54,6 +54,23 @@ e2e_window() {
   echo "$id"
 }
 
+# The visible window of process $1, empty when none shows within 20 s.
+e2e_window_of_pid() {
+  local id="" _
+  for _ in $(seq 1 200); do
+    id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# A window's title in UTF-8. SDL writes WM_NAME in the C locale's bytes, so a Cyrillic
+# title is only right in _NET_WM_NAME (and xdotool cannot match it by name).
+e2e_window_title() {
+  xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
 e2e_close() { "$BUILD/tests/e2e/tools/kv_wm_close" "$1"; }
 
 e2e_pixel() {

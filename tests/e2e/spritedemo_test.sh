@@ -12,16 +12,10 @@ cd "$WORK/run"
 "$BUILD/samples/spritedemo/spritedemo" &
 pid=$!
 E2E_PIDS="$E2E_PIDS $pid"
-# Found by process: xdotool matches names against WM_NAME, which SDL writes in the C
-# locale's bytes, so a Cyrillic title is checked in _NET_WM_NAME instead.
-id=""
-for _ in $(seq 1 200); do
-  id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-  [ -n "$id" ] && break
-  sleep 0.1
-done
+# Found by process: a Cyrillic title cannot be matched by name.
+id=$(e2e_window_of_pid "$pid")
 [ -n "$id" ] || e2e_fail "spritedemo shows no window"
-title=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+title=$(e2e_window_title "$id")
 [ "$title" = "Спрайт" ] || e2e_fail "the window is titled '$title'"
 
 pixel() { local p; p=$(e2e_pixel "$WORK/shot.png" "$1" "$2"); echo "${p^^}"; }

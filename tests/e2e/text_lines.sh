@@ -30,15 +30,11 @@ text_demo_check() {
   local pid=$!
   E2E_PIDS="$E2E_PIDS $pid"
   # Found by process: the Cyrillic title is only in _NET_WM_NAME.
-  local id="" _
-  for _ in $(seq 1 200); do
-    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
+  local id
+  id=$(e2e_window_of_pid "$pid")
   [ -n "$id" ] || e2e_fail "$program shows no window"
   local shown
-  shown=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  shown=$(e2e_window_title "$id")
   [ "$shown" = "$title" ] || e2e_fail "the window is titled '$shown'"
 
   # Boxes of the ten lines (x, y, width, height: the cell height times the scale, the
