@@ -1,5 +1,6 @@
 #include "text/text_queue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <string>
@@ -71,28 +72,42 @@ void QueueGuiText(const wchar_t* text, int x, int y, int clipWidth, int clipHeig
   Append(request, text);
 }
 
-std::wstring DigitText(double value, int digits) {
-  // Room for the longest double with seven decimals; to_chars ignores the locale, so
-  // the point is always '.'.
-  char buffer[400];
+namespace {
+
+// Room for the longest double with seven decimals.
+constexpr size_t kDigitTextRoom = 400;
+
+// Writes the text, zero-terminated, into `out` without allocating (PrintDigit runs
+// every frame); returns its length. to_chars ignores the locale, so the point is
+// always '.'.
+size_t FormatDigits(double value, int digits, wchar_t (&out)[kDigitTextRoom]) {
+  char buffer[kDigitTextRoom];
   const std::to_chars_result r =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 7);
-  if (r.ec != std::errc()) return std::wstring();
-  std::wstring text(buffer, r.ptr);
-  const size_t point = text.find(L'.');
-  if (point != std::wstring::npos) {
-    if (digits <= 0)
-      text.resize(point);
-    else
-      text.resize(point + 1 + static_cast<size_t>(digits > 6 ? 6 : digits));
-  }
-  return text;
+      std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, 7);
+  const char* end = r.ec == std::errc() ? r.ptr : buffer;
+  const char* point = std::find(static_cast<const char*>(buffer), end, '.');
+  // Seven decimals always follow the point: cut them, never round.
+  if (point != end) end = digits <= 0 ? point : point + 1 + (digits > 6 ? 6 : digits);
+  const size_t length = static_cast<size_t>(end - buffer);
+  for (size_t i = 0; i < length; ++i) out[i] = static_cast<wchar_t>(buffer[i]);
+  out[length] = 0;
+  return length;
+}
+
+}  // namespace
+
+std::wstring DigitText(double value, int digits) {
+  wchar_t text[kDigitTextRoom];
+  const size_t length = FormatDigits(value, digits, text);
+  return std::wstring(text, length);
 }
 
 void PrintDigit(double value, int digits, int x, int y, float scale, int layer,
                 uint32_t colour) {
   if (!g_font.initialised) return;
-  QueueText(DigitText(value, digits).c_str(), x, y, scale, layer, colour);
+  wchar_t text[kDigitTextRoom];
+  FormatDigits(value, digits, text);
+  QueueText(text, x, y, scale, layer, colour);
 }
 
 bool TextInitialised() { return g_font.initialised; }
