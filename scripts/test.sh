@@ -22,13 +22,37 @@ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKIVREL_WERROR=ON -DKIVREL_SA
   -DKIVREL_PROGRAMS=OFF -DKIVREL_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target network_tests
 
-status=0
-echo "== unit and end-to-end tests =="
-(cd build/ci && ctest --output-on-failure -j"$jobs") || status=1
-echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
-(cd build/asan && ctest --output-on-failure -j"$jobs" -LE e2e) || status=1
-echo "== network tests under ThreadSanitizer =="
-(cd build/tsan && ctest --output-on-failure -j"$jobs" -L network) || status=1
-echo "== fuzzers =="
-bash fuzz/run.sh 60 build/fuzz || status=1
-exit $status
+# Each step that fails is named again at the very end, with the tests that failed,
+# so that the last lines of a long run say what went wrong.
+failures=()
+step() {
+  local name=$1
+  shift
+  echo "== $name =="
+  if ! "$@"; then
+    failures+=("$name")
+  fi
+}
+run_ctest() {
+  (cd "$1" && shift && ctest --output-on-failure -j"$jobs" "$@")
+}
+step "unit and end-to-end tests" run_ctest build/ci
+step "unit tests under AddressSanitizer + UndefinedBehaviorSanitizer" run_ctest build/asan -LE e2e
+step "network tests under ThreadSanitizer" run_ctest build/tsan -L network
+step "fuzzers" bash fuzz/run.sh 60 build/fuzz
+
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "== FAILED =="
+  for name in "${failures[@]}"; do echo "step failed: $name"; done
+  for dir in build/ci build/asan build/tsan; do
+    log=$dir/Testing/Temporary/LastTestsFailed.log
+    if [ -s "$log" ]; then sed "s|^|$dir: failed test |" "$log"; fi
+  done
+  for input in build/fuzz/artifacts/*; do
+    if [ ! -f "$input" ]; then continue; fi
+    echo "fuzzer input $input:"
+    od -A d -t x1 "$input" | head -20
+  done
+  exit 1
+fi
+echo "== all steps passed =="
