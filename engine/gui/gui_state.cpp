@@ -1,11 +1,66 @@
+#include "gui/gui_state.h"
+
 #include "gui/gui_lifecycle.h"
+
+#include "base/global_order.h"
 
 namespace kv {
 
-// No GUI file can be loaded yet, so the GUI is never active.
-bool GuiActive() { return false; }
-void DrawGui() {}
-void ConstructGui() {}
-void TeardownGui() {}
+KV_STATE GuiState g_gui;
+
+namespace {
+
+bool Contains(const Widget& widget, const Widget* target) {
+  if (&widget == target) return true;
+  for (const auto& child : widget.children)
+    if (Contains(*child, target)) return true;
+  return false;
+}
+
+void ForgetHoveredWithin(const Widget& widget) {
+  if (g_gui.hovered && Contains(widget, g_gui.hovered)) {
+    g_gui.hovered = nullptr;
+    g_gui.pressed = false;
+    g_gui.dragging = false;
+  }
+}
+
+}  // namespace
+
+void RunOrDefer(std::function<void()> change) {
+  if (g_gui.inPass)
+    g_gui.deferred.push_back(std::move(change));
+  else
+    change();
+}
+
+void RunDeferredChanges() {
+  // A change may ask for more changes; those run after it, in turn.
+  for (size_t i = 0; i < g_gui.deferred.size(); ++i) {
+    auto change = std::move(g_gui.deferred[i]);
+    change();
+  }
+  g_gui.deferred.clear();
+}
+
+void DestroyWidget(std::unique_ptr<Widget> widget) {
+  if (!widget) return;
+  ForgetHoveredWithin(*widget);
+  widget.reset();  // the children go with it
+}
+
+void ClearWidgetTree() {
+  for (auto& widget : g_gui.topLevel) DestroyWidget(std::move(widget));
+  g_gui.topLevel.clear();
+}
+
+bool GuiActive() { return g_gui.active; }
+
+void ConstructGui() { g_gui = GuiState{}; }
+
+void TeardownGui() {
+  ClearWidgetTree();
+  g_gui = GuiState{};
+}
 
 }  // namespace kv

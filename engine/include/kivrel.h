@@ -152,6 +152,61 @@ enum {
   KV_KEY_WEBBACK = 234, KV_KEY_MYCOMPUTER = 235, KV_KEY_MAIL = 236, KV_KEY_MEDIASELECT = 237
 };
 
+// ---- GUI --------------------------------------------------------------------
+// A tree of named widgets (panels, buttons, static texts, edit fields, ...) drawn on
+// layer 0 under that layer's sprites, loaded from a GUI file made with kvgui or built
+// with gui_CreateWidget. Widgets are addressed by name; the first in tree order wins.
+// Handlers run inside the frame's drawing; widgets they create, delete or attach
+// change the tree when the GUI pass ends. Nothing here logs: failures are results.
+
+// The event slots of gui_RegEvent.
+enum EVENT {
+  EV_PRESS = 1,  // the left button goes down over the widget
+  EV_ENTER = 2,  // the cursor comes over the widget
+  EV_LEAVE = 3,  // the cursor leaves it
+  EV_DRAG = 4,   // each frame the mouse moves while the widget is dragged
+  EV_DRAW = 5,   // each frame the widget is drawn, before its picture
+  EV_SPARE = 6,  // stored, never called
+  EV_DROP = 7    // the left button is released after a drag
+};
+
+// The widget fields of the variable calls: 1–8 are numbers, 10–17 texts.
+enum WidgetFild {
+  FILD_X = 1, FILD_Y = 2,          // relative to the parent's position
+  FILD_WIDTH = 3, FILD_HEIGHT = 4,
+  FILD_VISIBLE = 5, FILD_MOVABLE = 6,  // 1 or 0
+  FILD_IMAGE_COLOR = 7, FILD_TEXT_COLOR = 8,  // ARGB
+  FILD_NAME = 10, FILD_PARENT = 11, FILD_TEXT = 12,
+  FILD_IMAGE1 = 15, FILD_IMAGE2 = 16, FILD_IMAGE3 = 17  // normal, hover, pressed picture
+};
+
+// Loads a GUI file (null: none) in place of the widgets there were, and turns the GUI
+// on. Register handlers after it: each call makes new widgets.
+KIVREL_API void GuiIni(wchar_t* file);
+// A widget of that kind (1 button, 2 panel, 3 image, 4 static text, 5 edit,
+// 6 container, else plain) at screen position (x, y), as large as image1, under the
+// parent (null or "0": top level); false for a null name or an unknown parent.
+KIVREL_API bool gui_CreateWidget(int kind, wchar_t* name, wchar_t* parent, int x, int y,
+                                 wchar_t* text, wchar_t* image1, wchar_t* image2,
+                                 wchar_t* image3);
+// Destroys the widget and everything below it; with destroy false a child widget
+// moves to the top level instead (a top-level one is still destroyed).
+KIVREL_API bool gui_DeleteWidget(wchar_t* name, bool destroy);
+// Moves a widget into a container (kind 6), keeping its place on screen.
+KIVREL_API bool gui_AttachWidget(wchar_t* container, wchar_t* widget);
+// Sets a number field (FILD_X … FILD_TEXT_COLOR); a null name means the widget under
+// the cursor.
+KIVREL_API bool gui_SetDigitVariable(wchar_t* name, WidgetFild field, int value);
+// A number field; 0 when there is no such widget or field.
+KIVREL_API int gui_GetDigitVariable(wchar_t* name, WidgetFild field);
+// Copies a text into a text field (FILD_NAME … FILD_IMAGE3), cut to the field's room.
+KIVREL_API bool gui_SetCharVariable(wchar_t* name, WidgetFild field, wchar_t* text);
+// The widget's own text of that field (null if none): the widget owns it, valid
+// until the widget is destroyed.
+KIVREL_API wchar_t* gui_GetCharVariable(wchar_t* name, WidgetFild field);
+// Sets (or with null clears) the handler of one event of a widget.
+KIVREL_API void gui_RegEvent(wchar_t* name, EVENT event, void (*handler)());
+
 // ---- Resources --------------------------------------------------------------
 // Images (.png .jpg .bmp .dds .tga) and sounds (.wav) are addressed by bare file
 // name, found anywhere below the current folder and loaded on first use. An image

@@ -1,0 +1,142 @@
+// The six widget classes: what each does on enter, leave, press, drag, drop, drawing
+// and key input.
+#include "gui/widget.h"
+#include "input/input_state.h"
+#include "resources/registry.h"
+#include "text/text_queue.h"
+
+namespace kv {
+
+namespace {
+
+// Captions of buttons and static texts: wrapped and clipped to the widget's box.
+void QueueCaption(const Widget& w) {
+  int x = 0, y = 0;
+  ScreenPosition(w, x, y);
+  QueueGuiText(w.text.str().c_str(), x, y, SaturatedSum(w.width, -10), w.height, 1.0f,
+               w.textColour);
+}
+
+class PanelWidget : public Widget {  // panels and images behave alike
+ public:
+  using Widget::Widget;
+  void MouseEnter() override { Raise(kEventEnter); }
+  void MouseLeave() override { Raise(kEventLeave); }
+  void Press() override {
+    Anchor();
+    Raise(kEventPress);
+  }
+  void DragMove() override {
+    Drag();
+    Raise(kEventDrag);
+  }
+  void DrawSelf() override { Raise(kEventDraw); }
+};
+
+class ButtonWidget : public Widget {
+ public:
+  explicit ButtonWidget(const WidgetRecord& record) : Widget(record) {
+    while (imageNames.size() < 3)
+      imageNames.push_back(std::make_unique<ImageName>(std::wstring(kDefaultImageName)));
+    text.Reset(kButtonTextRoom);
+  }
+  void MouseEnter() override {
+    currentImage = 1;
+    Raise(kEventEnter);
+  }
+  void MouseLeave() override {
+    currentImage = 0;
+    Raise(kEventLeave);
+  }
+  void Press() override {
+    Anchor();
+    currentImage = 2;
+    Raise(kEventPress);
+  }
+  void DragMove() override {
+    Drag();
+    Raise(kEventDrag);
+  }
+  void DrawSelf() override {
+    QueueCaption(*this);
+    Raise(kEventDraw);
+  }
+};
+
+class StaticTextWidget : public Widget {
+ public:
+  explicit StaticTextWidget(const WidgetRecord& record) : Widget(record) {
+    text.Reset(kLongTextRoom);
+  }
+  void Press() override { Anchor(); }
+  void DrawSelf() override { QueueCaption(*this); }
+};
+
+class EditWidget : public Widget {
+ public:
+  explicit EditWidget(const WidgetRecord& record) : Widget(record) {
+    text.Reset(kLongTextRoom);
+  }
+  void MouseEnter() override { Raise(kEventEnter); }
+  void MouseLeave() override { Raise(kEventLeave); }
+  void Press() override {
+    Anchor();
+    Raise(kEventPress);
+  }
+  void DragMove() override { Raise(kEventDrag); }  // an edit field never moves
+  void DrawSelf() override {
+    const std::wstring& s = text.str();
+    if (!s.empty() && s[0] != kEmptyTextMarker) {
+      int x = 0, y = 0;
+      ScreenPosition(*this, x, y);
+      QueueText(s.c_str(), SaturatedSum(x, 10), SaturatedSum(y, 6), 1.0f, 0, textColour);
+    }
+    Raise(kEventDraw);
+  }
+  void KeyInput(int scanCode) override {
+    std::wstring& s = text.mutable_str();
+    if (scanCode == 14) {  // Backspace
+      if (!s.empty()) s.pop_back();
+      return;
+    }
+    const wchar_t c = ScanCodeToChar(scanCode);
+    if (c == 0) return;
+    if (!s.empty() && s[0] == kEmptyTextMarker) s.clear();
+    if (s.size() >= kMaxTypedLength || s.size() >= text.room()) return;
+    s.push_back(c);
+  }
+};
+
+class ContainerWidget : public Widget {
+ public:
+  using Widget::Widget;
+  void Press() override {
+    Anchor();
+    Raise(kEventPress);
+  }
+  void DragMove() override {
+    Drag();
+    Raise(kEventDrag);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Widget> CreateWidgetFromRecord(const WidgetRecord& record) {
+  switch (record.kind) {
+    case 1: return std::make_unique<ButtonWidget>(record);
+    case 2:
+    case 3: return std::make_unique<PanelWidget>(record);
+    case 4: return std::make_unique<StaticTextWidget>(record);
+    case 5: return std::make_unique<EditWidget>(record);
+    case 6: return std::make_unique<ContainerWidget>(record);
+    default: return std::make_unique<Widget>(record);
+  }
+}
+
+wchar_t ScanCodeToChar(int scanCode) {
+  g_input.keyboardLayout = platform::CurrentKeyboardLayout();
+  return platform::TranslateScanCode(scanCode, platform::CurrentKeyModifiers());
+}
+
+}  // namespace kv
