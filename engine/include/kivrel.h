@@ -33,6 +33,12 @@ KIVREL_API void Work();
 KIVREL_API bool Resizing();
 KIVREL_API void kvLog(wchar_t* message);
 
+// ---- Developer overlay --------------------------------------------------------
+// Call once per frame, last in the frame callback: the frame rate at the top left, a
+// statistics panel at y = statsY and the latest log line at y = messageY (0: off).
+// Needs a font (TextIni or TextGen); without one it shows nothing.
+KIVREL_API void DevelopHelp(bool showFrameRate, int statsY, int messageY);
+
 // ---- Graphics and scene -----------------------------------------------------
 KIVREL_API void SceneManagerIni(int layerCount);
 KIVREL_API void SetViewport(int x, int y);
