@@ -2,6 +2,11 @@
 //
 //   artgen star OUTPUT.png   a 64 × 64 five-pointed golden star with a dark outline on
 //                            a transparent background (spritedemo, inputdemo)
+//   artgen btn|btn_hover|btn_press OUTPUT.png
+//                            guidemo's 200 × 60 button: normal, under the cursor,
+//                            pressed; grey-blue, yellow and orange, dark rim
+//   artgen panel1|panel2 OUTPUT.png
+//                            guidemo's 400 × 400 panels: green and purple, light rim
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -11,7 +16,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "gui_art.h"
 
 namespace {
 
@@ -97,11 +105,20 @@ bool SavePng(const std::vector<uint32_t>& pixels, int width, int height, const c
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "star") != 0) {
-    std::fprintf(stderr, "usage: artgen star OUTPUT.png\n");
+  const std::string name = argc == 3 ? argv[1] : "";
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  if (name == "star") {
+    pixels = DrawStar();
+    width = height = kStarSide;
+  } else {
+    pixels = DrawGuiPicture(name, width, height);
+  }
+  if (pixels.empty()) {
+    std::fprintf(stderr, "usage: artgen star|btn|btn_hover|btn_press|panel1|panel2 OUTPUT.png\n");
     return 2;
   }
-  if (!SavePng(DrawStar(), kStarSide, kStarSide, argv[2])) {
+  if (!SavePng(pixels, width, height, argv[2])) {
     std::fprintf(stderr, "artgen: cannot write %s: %s\n", argv[2], SDL_GetError());
     return 1;
   }
