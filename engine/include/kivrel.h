@@ -3,6 +3,17 @@
 // A game is: IniEngine(...), then RunEngine(frame) with a callback that queues
 // sprites, lines, text and sounds for the frame. A host that owns its window and
 // loop calls GraphicsIni with its native window, then Work() for every frame.
+//
+// Rules for every call:
+// - Call everything on the thread that runs RunEngine (or the host's loop), except
+//   the network calls a network callback may make (see Network).
+// - Nothing throws. Start-up failures and missing files are written to kivrel.log
+//   and the engine goes on without that part; calls of a family whose start-up
+//   call has not run (or failed) are ignored, as each family says below.
+// - Texts and names are zero-terminated wide strings, read during the call; the
+//   engine keeps its own copy of what it needs later. Colours are ARGB
+//   (0xAARRGGBB), angles degrees, scales factors (1 = natural size).
+// - Pictures and sounds are addressed by bare file name (see Resources).
 #pragma once
 
 #if defined(_WIN32)
@@ -15,22 +26,54 @@
 #  define KIVREL_API __attribute__((visibility("default")))
 #endif
 
-// Opaque handles. A program passes its module instance (may be null on this
-// platform) and, as a host, its native window handle (an X11 window id cast to HWND).
+// Opaque handles. A program passes its module instance (may be null) and, as a host,
+// its native window handle (on X11 the window id cast to HWND).
+#if defined(_WIN32)
+// The types of <windows.h>, declared as it declares them, so that it may be included
+// before or after this header and the exported names are Windows' own.
+struct HINSTANCE__;
+struct HWND__;
+typedef struct HINSTANCE__* HINSTANCE;
+typedef struct HWND__* HWND;
+#else
 typedef struct kv_instance_handle* HINSTANCE;
 typedef struct kv_window_handle* HWND;
+#endif
 
 // ---- Engine frame -----------------------------------------------------------
+// One engine per process. A game starts it with IniEngine, or with WindowIni and
+// then the start-up calls of the families it uses; a host starts it with
+// GraphicsIni. The loop ends only when the window is destroyed (its close box, or
+// kvDestroyForegroundWindow) or kvPostQuit is called.
+
+// Starts everything: the window (centred, without autoResize), graphics,
+// resources, sound (start rate 10, no positional volume), the scene (5 layers) and
+// input. The window shows when RunEngine starts.
 KIVREL_API void IniEngine(HINSTANCE instance, HINSTANCE prevInstance, int showCommand,
                           const wchar_t* title, int width, int height, bool fullScreen,
                           unsigned long clearColour);
+// Starts the window with options, graphics (clear colour opaque blue) and input
+// only: iconId is the program's ICON resource (kivrel_add_resources; 0 = the default
+// icon), cursorFile a .cur file (null = none). With autoResize the device follows
+// the window's size. Call ResourceIni, SoundEngineIni and SceneManagerIni yourself.
 KIVREL_API void WindowIni(HINSTANCE instance, HINSTANCE prevInstance, int showCommand,
                           const wchar_t* title, int width, int height, bool autoResize,
                           bool fullScreen, int iconId, wchar_t* cursorFile);
+// Starts graphics on a host's window (null: the engine window); a second call is
+// ignored.
 KIVREL_API void GraphicsIni(HWND window, bool fullScreen, unsigned long clearColour);
+// Shows the window and runs the loop: per frame, the callback (may be null) queues
+// this frame's drawing and sounds, then the frame is drawn. Returns when the window
+// is gone or kvPostQuit was called.
 KIVREL_API void RunEngine(void (*frame)());
+// Draws one frame of what was queued, for a host that runs its own loop (no
+// messages, no mouse poll, no callback).
 KIVREL_API void Work();
+// For a host after its window changed size: the device and scene take the new size.
+// Always true.
 KIVREL_API bool Resizing();
+// Writes a line to kivrel.log (time-stamped, beside the engine's own lines). Not
+// safe from other threads unless the program serialises it with the main thread.
 KIVREL_API void kvLog(wchar_t* message);
 
 // ---- Developer overlay --------------------------------------------------------
@@ -40,7 +83,15 @@ KIVREL_API void kvLog(wchar_t* message);
 KIVREL_API void DevelopHelp(bool showFrameRate, int statsY, int messageY);
 
 // ---- Graphics and scene -----------------------------------------------------
+// Drawing calls only queue a request for this frame; the frame draws them and
+// forgets them, so queue everything again every frame. Before SceneManagerIni
+// (IniEngine calls it) they are ignored. Layer 0 is the screen, in front of all,
+// in window coordinates; layers 1 … count − 1 are the world, further back the
+// higher the number, offset by the viewport and culled outside the screen.
+
+// Sets the number of layers (IniEngine: 5).
 KIVREL_API void SceneManagerIni(int layerCount);
+// The world position of the screen's top-left corner (negatives become 0).
 KIVREL_API void SetViewport(int x, int y);
 // Queue an image (or the part left, top, right, bottom of it) by file name for this
 // frame: (x, y) is its unrotated top-left corner, turned `angle` degrees clockwise
@@ -51,8 +102,8 @@ KIVREL_API void DrawSpriteF(wchar_t* image, int x, int y, int left, int top, int
                             int bottom, int layer, float angle, float scale,
                             unsigned long colour);
 // A sprite sheet of frames `frameWidth` × `frameHeight` (0: square), `framesPerRow` to a
-// row; returns the animation's number. The sequences are three ints each: first
-// frame, last frame, frames per second.
+// row; returns the animation's number, valid for the whole run. The sequences are
+// three ints each (first frame, last frame, frames per second), copied.
 KIVREL_API int CreateAnimation(wchar_t* sheet, int frameCount, int speed, int framesPerRow,
                                int frameWidth, int frameHeight, int layer);
 KIVREL_API int CreateAnimationEx(wchar_t* sheet, int* sequences, int sequenceCount, int speed,
@@ -74,10 +125,11 @@ KIVREL_API void DrawLine(int x1, int y1, int x2, int y2, float width, int layer,
                          unsigned long colour);
 
 // ---- Text -------------------------------------------------------------------
-// One bitmap font per process, set up once before anything is printed; the first of
-// TextIni or TextGen to succeed is the font for the rest of the run. Print and
-// PrintDigit before that are ignored. Texts are copied; glyph codes above 255 end
-// that layer's text for the frame.
+// One bitmap font per process, set up once, after graphics, before anything is
+// printed; the first of TextIni or TextGen to succeed is the font for the rest of
+// the run. Print and PrintDigit before that are ignored. Texts are copied, queued
+// for this frame like sprites; glyph codes above 255 end that layer's text for the
+// frame.
 // The font from a glyph sheet image (16 × 16 cells of `size` pixels, found below the
 // current folder) and a 512-byte metrics file (the path as given).
 KIVREL_API void TextIni(wchar_t* image, wchar_t* metrics, int size);
@@ -99,20 +151,29 @@ KIVREL_API void PrintDigit(double value, int digits, int x, int y, float scale, 
 // their state at this frame. While the window is not in the foreground every key and
 // button reads as up and nothing moves. The cursor is in the window's client
 // coordinates (negative left of or above it) or, with the viewport added, in world
-// coordinates.
+// coordinates. Before InputIni (IniEngine and WindowIni call it) every key reads
+// as up and the mouse as still.
+
+// Starts keyboard and mouse on the graphics window; ignored once started.
 KIVREL_API void InputIni();
+// Whether the key is held down now.
 KIVREL_API bool KeyCheck(int scanCode);
 // The lowest scan code held down among the usual keys (letters, digits, function
 // keys, modifiers, numeric pad digits, navigation keys; not punctuation, the pad's
 // operators, Caps Lock, Print Screen, Page Up or Applications); 0 if none.
 KIVREL_API int KeysCheck();
+// Whether the left / right button is down at this frame.
 KIVREL_API bool MouseLBPress();
 KIVREL_API bool MouseRBPress();
+// Movement since the previous frame, in mouse units (not pixels).
 KIVREL_API int MouseMoveX();
 KIVREL_API int MouseMoveY();
+// Wheel movement since the previous frame: 120 per notch, positive away from the user.
 KIVREL_API int RollingMouse();
+// The cursor in the window's client coordinates, now.
 KIVREL_API int GetMouseX();
 KIVREL_API int GetMouseY();
+// The cursor in world coordinates: the client coordinates plus the viewport.
 KIVREL_API int GetWorldX();
 KIVREL_API int GetWorldY();
 
@@ -164,6 +225,8 @@ enum {
 // with gui_CreateWidget. Widgets are addressed by name; the first in tree order wins.
 // Handlers run inside the frame's drawing; widgets they create, delete or attach
 // change the tree when the GUI pass ends. Nothing here logs: failures are results.
+// Widgets exist without GuiIni, but the GUI is drawn and raises events only after
+// it (and only while the scene manager runs).
 
 // The event slots of gui_RegEvent.
 enum EVENT {
@@ -186,8 +249,8 @@ enum WidgetFild {
   FILD_IMAGE1 = 15, FILD_IMAGE2 = 16, FILD_IMAGE3 = 17  // normal, hover, pressed picture
 };
 
-// Loads a GUI file (null: none) in place of the widgets there were, and turns the GUI
-// on. Register handlers after it: each call makes new widgets.
+// Loads a GUI file made with kvgui (null: none) in place of the widgets there were,
+// and turns the GUI on. Register handlers after it: each call makes new widgets.
 KIVREL_API void GuiIni(wchar_t* file);
 // A widget of that kind (1 button, 2 panel, 3 image, 4 static text, 5 edit,
 // 6 container, else plain) at screen position (x, y), as large as image1, under the
@@ -217,6 +280,10 @@ KIVREL_API void gui_RegEvent(wchar_t* name, EVENT event, void (*handler)());
 // Images (.png .jpg .bmp .dds .tga) and sounds (.wav) are addressed by bare file
 // name, found anywhere below the current folder and loaded on first use. An image
 // that cannot be loaded draws as the "missing picture" and is reported in the log.
+// Sounds a program embeds with kivrel_add_resources (type WAVE) are loaded by
+// LoadRes(name, false) when no such file exists. Resources live until DeleteRes or
+// the end of the run; the engine owns them.
+
 // Starts the registry once (IniEngine does it without a folder); with a folder,
 // loads every image and sound in that folder tree behind a loading dialog first.
 KIVREL_API void ResourceIni(wchar_t* folder);
@@ -231,23 +298,41 @@ KIVREL_API void DeleteRes(wchar_t* name);
 // voice of its own; SoundPlayEx returns its id (0 = nothing played). A voice at
 // (x, y) with x + y != 0 is positioned: with positional volume on, it plays at full
 // volume up to the inner radius from the listener and falls silent at the outer one.
+// Volumes are factors (1 = as recorded). Before SoundEngineIni (IniEngine calls it),
+// or when it failed, plays return 0 and the other calls do nothing; an id no longer
+// listed is ignored.
+
+// Starts (or replaces) the sound engine: one sound starts at most startRate times a
+// second (0: no limit); positional turns positional volume on.
 KIVREL_API void SoundEngineIni(int startRate, bool positional);
+// Plays a sound once.
 KIVREL_API void SoundPlay(wchar_t* name, float volume, int x, int y, int innerRadius,
                           int outerRadius);
+// Plays a sound and returns its voice id; with repeat it plays repeatCount times in
+// all (0 or less: until stopped), `interval` seconds apart, each repeat with
+// `chance` percent when chanceOn.
 KIVREL_API unsigned long SoundPlayEx(wchar_t* name, float volume, int x, int y,
                                      int innerRadius, int outerRadius, bool repeat,
                                      int repeatCount, int interval, bool chanceOn,
                                      int chance);
+// Stops one voice / every voice for good: its id is no longer listed.
 KIVREL_API void SoundStop(unsigned long id);
 KIVREL_API void SoundsStop();
+// Pauses one voice / every voice, keeping its place.
 KIVREL_API void SoundPause(unsigned long id);
 KIVREL_API void SoundsPause();
+// Resumes a paused voice / every voice.
 KIVREL_API void SoundRestore(unsigned long id);
 KIVREL_API void SoundsRestore();
+// The volume of one voice.
 KIVREL_API void SetSoundVolume(unsigned long id, float volume);
+// The master volume of all sound.
 KIVREL_API void SetSoundsVolume(float volume);
+// Moves a positioned voice.
 KIVREL_API void SetSoundPos(unsigned long id, int x, int y);
+// The listener's position for positional volume (at first 1000, 1000).
 KIVREL_API void SetSoundListener(int x, int y);
+// Whether the voice is still listed (playing, paused or waiting for a repeat).
 KIVREL_API bool GetSoundState(unsigned long id);
 
 // ---- Network ----------------------------------------------------------------
@@ -257,8 +342,13 @@ KIVREL_API bool GetSoundState(unsigned long id);
 // The callbacks run on the network's own threads: data (socket, bytes followed by a
 // zero byte, count 1..1024; the bytes live only during the call), connected and
 // disconnected (socket). A peer's connected callback comes before any of its data;
-// connected callbacks never overlap each other, nor do disconnected ones. Any may be
-// null, and NetIni may be called again at any time; it returns true.
+// connected callbacks never overlap each other, nor do disconnected ones. A callback
+// may call NetSend and CloseConnect; everything else of the engine (kvLog, drawing,
+// sound) belongs to the main thread, so hand data over to it under a lock of your own.
+// The network calls themselves may be made from any thread.
+
+// Sets the callbacks; any may be null, and NetIni may be called again at any time.
+// Returns true.
 KIVREL_API bool NetIni(void (*data)(int, char*, int), void (*connected)(int),
                        void (*disconnected)(int));
 // Listens on the address ("0…" or null: every local address) and port; prints

@@ -1,4 +1,7 @@
 // kivrel — the few platform services a program needs besides the engine itself.
+// They work with or without a started engine. kvGetTime and kvSleep may be called
+// from any thread, network callbacks included; kvPostQuit and
+// kvDestroyForegroundWindow belong to the thread that runs the loop.
 #pragma once
 #include "kivrel.h"
 
