@@ -1,6 +1,7 @@
 // fontgendemo: text with a generated font. textdemo's ten lines, printed with a bold
 // font rendered at start-up from the installed family "China" (a similar face when
-// there is none), on a blue 800 × 600 window until it is closed.
+// there is none), with the frame rate at the top left, on a blue 800 × 600 window
+// until it is closed.
 #include <kivrel.h>
 
 #include "text_lines.h"
@@ -9,7 +10,11 @@ namespace {
 
 wchar_t g_family[] = L"China";
 
-void Frame() { PrintTextLines(); }
+void Frame() {
+  PrintTextLines();
+  // The frame rate at the top left, above the first line.
+  DevelopHelp(true, 0, 0);
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // textdemo: bitmap-font text. Ten lines in several sizes and colours, printed with
 // the font baked into Arial32.tga (found below the current folder) and Arial32.dat
-// (in the current folder), on a blue 800 × 600 window until it is closed.
+// (in the current folder), with the frame rate at the top left, on a blue 800 × 600
+// window until it is closed.
 #include <kivrel.h>
 
 #include "text_lines.h"
@@ -10,7 +11,11 @@ namespace {
 wchar_t g_sheet[] = L"Arial32.tga";
 wchar_t g_metrics[] = L"Arial32.dat";
 
-void Frame() { PrintTextLines(); }
+void Frame() {
+  PrintTextLines();
+  // The frame rate at the top left, above the first line.
+  DevelopHelp(true, 0, 0);
+}
 
 }  // namespace
 
