@@ -1,4 +1,5 @@
-// artgen: draws the pictures the sample programs use and writes them as PNG.
+// artgen: draws the pictures the sample programs use and writes them as PNG (the icon
+// as ICO).
 //
 //   artgen star OUTPUT.png   a 64 × 64 five-pointed golden star with a dark outline on
 //                            a transparent background (spritedemo, inputdemo)
@@ -7,11 +8,14 @@
 //                            pressed; grey-blue, yellow and orange, dark rim
 //   artgen panel1|panel2 OUTPUT.png
 //                            guidemo's 400 × 400 panels: green and purple, light rim
+//   artgen drag OUTPUT.png   linesdemo's 180 × 140 dragon over hills under a sky
+//   artgen icon OUTPUT.ico   icondemo's 32 × 32 icon: a white K on a blue badge
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "gui_art.h"
+#include "sample_art.h"
 
 namespace {
 
@@ -108,14 +113,24 @@ int main(int argc, char** argv) {
   const std::string name = argc == 3 ? argv[1] : "";
   std::vector<uint32_t> pixels;
   int width = 0, height = 0;
-  if (name == "star") {
+  if (name == "icon") {
+    if (SaveIco(DrawIcon(), kIconSide, argv[2])) return 0;
+    std::fprintf(stderr, "artgen: cannot write %s: %s\n", argv[2], std::strerror(errno));
+    return 1;
+  }
+  if (name == "drag") {
+    pixels = DrawDragon();
+    width = kDragWidth;
+    height = kDragHeight;
+  } else if (name == "star") {
     pixels = DrawStar();
     width = height = kStarSide;
   } else {
     pixels = DrawGuiPicture(name, width, height);
   }
   if (pixels.empty()) {
-    std::fprintf(stderr, "usage: artgen star|btn|btn_hover|btn_press|panel1|panel2 OUTPUT.png\n");
+    std::fprintf(stderr, "usage: artgen star|btn|btn_hover|btn_press|panel1|panel2|drag OUTPUT.png\n"
+                 "       artgen icon OUTPUT.ico\n");
     return 2;
   }
   if (!SavePng(pixels, width, height, argv[2])) {
