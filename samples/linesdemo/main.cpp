@@ -113,7 +113,7 @@ void DrawSweepingFragment() {
   }
   const int left = static_cast<int>(g_sweepLeft);
   DrawSpriteF(g_drag, 510, 100, left, 0, 180, 140, 2, 0.0f, 1.0f, kWhite);
-  Outline(510, 100, 690 - left, 240, 2);
+  Outline(510, 100, static_cast<int>(690.0f - g_sweepLeft), 240, 2);
 }
 
 // Whole for a second, cut into cells for another, then flying apart for two.

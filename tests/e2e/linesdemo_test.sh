@@ -66,12 +66,16 @@ for i in $(seq 1 12); do
 done
 [ "$seen" -gt 0 ] || e2e_fail "no fragment of drag.png at (110, 100) in 12 shots"
 
-# Held for a while: a press and release pumped before the next frame are never seen.
-xdotool windowfocus --sync "$id" || e2e_fail "cannot focus the window"
-xdotool keydown Escape
-sleep 0.5
-xdotool keyup Escape
-e2e_wait_exit "$pid" 10 "linesdemo after Escape"
+# Escape ends it. Held for a while: a press and release pumped before the next frame
+# are never seen.
+escape() {
+  xdotool windowfocus --sync "$id" || e2e_fail "cannot focus the window"
+  xdotool keydown Escape
+  sleep 0.5
+  xdotool keyup Escape
+  e2e_wait_exit "$pid" 10 "linesdemo after Escape $1"
+}
+escape ""
 
 messages=$(e2e_log_messages kivrel.log)
 [ "$(printf '%s\n' "$messages" | tail -1)" = "Работа приложения успешно завершена." ] ||
@@ -79,4 +83,21 @@ messages=$(e2e_log_messages kivrel.log)
 if printf '%s\n' "$messages" | grep -E "не удал|Ошибка|не найден|Неподдерживаемое"; then
   e2e_fail "kivrel.log reports a failure: $messages"
 fi
-echo "linesdemo: full screen, fans, whole and fragment pictures, Escape ends it"
+
+# Without drag.png the library's stand-in, smaller than the fragments cut from it,
+# serves a whole explosion, and the registry names the missing file.
+mkdir -p "$WORK/bare/fonts"
+cp "$SRC/samples/data/Arial32.tga" "$WORK/bare/fonts/"
+cp "$SRC/samples/data/Arial32.dat" "$WORK/bare/"
+cd "$WORK/bare" || e2e_fail "no folder $WORK/bare"
+"$BUILD/samples/linesdemo/linesdemo" 2>stderr.txt &
+pid=$!
+E2E_PIDS="$E2E_PIDS $pid"
+id=$(e2e_window_of_pid "$pid")
+[ -n "$id" ] || e2e_fail "linesdemo without drag.png shows no window"
+sleep 3
+kill -0 "$pid" 2>/dev/null || e2e_fail "linesdemo without drag.png ended by itself"
+escape "without drag.png"
+e2e_log_messages kivrel.log | grep -qx "Файл не найден: drag.png" ||
+  e2e_fail "the missing drag.png is not in the log: $(e2e_log_messages kivrel.log)"
+echo "linesdemo: full screen, fans, whole and fragment pictures, Escape ends it, no drag.png survived"
