@@ -1,10 +1,11 @@
-// Writes the fuzzers' seed corpus into <folder>/{image,dds,wav,text}: a small file of
+// Writes the fuzzers' seed corpus into <folder>/{image,dds,wav,text,gui}: a small file of
 // every format each reader takes, and the hostile inputs kept as regressions.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "gui/gui_file_key.h"
 #include "hostile_pictures.h"
 #include "wav_bytes.h"
 
@@ -87,6 +88,34 @@ std::vector<restest::NamedBytes> TextSeeds() {
   };
 }
 
+// GUI files as kvgui writes them: scrambled, in UTF-8.
+std::vector<restest::NamedBytes> GuiSeeds() {
+  std::wstring chain;  // each panel inside the one before, listed from the deepest up
+  for (int i = 0; i < 40; ++i)
+    chain = L"[2 w" + std::to_wstring(i) + (i ? L" w" + std::to_wstring(i - 1) : L" 0") + L"]" + chain;
+  const struct {
+    const char* name;
+    std::wstring text;
+  } plain[] = {
+      {"menu.gui",
+       L"[2 Panel1 0 100 100 300 200 1 1 x panel.png]\n"
+       L"[1 Button1 Panel1 10 10 80 30 1 0 Go b.png bh.png bp.png]\n"
+       L"[4 Label Panel1 10 50 200 20 1 0 Hello t.png]\n[5 Edit 0 0 0 90 20 1 0 \uC350 e.png]"},
+      {"forward.gui", L"[1 C B][2 B A][2 A 0][2 X Y][2 Y X][2 S S][6 Box 0abc][9 W Nowhere]"},
+      {"fields.gui",
+       L"[\t+7x n 0 -12abc 99999999999 -99999999999 +-3 2 yes p ]"
+       L"[1 ABCDEFGHIJKLMNOPQRSTUVWXY 0 [ ][]  [3 \U0001F600\uE371 0 1 2"},
+      {"chain.gui", chain},
+  };
+  std::vector<restest::NamedBytes> seeds;
+  for (const auto& p : plain) {
+    std::u16string units = kv::ToCodeUnits(p.text.data(), p.text.size());
+    kv::Scramble(units);
+    seeds.push_back({p.name, restest::Text(kv::CodeUnitsToUtf8(units))});
+  }
+  return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +127,8 @@ int main(int argc, char** argv) {
   const struct {
     const char* folder;
     std::vector<restest::NamedBytes> seeds;
-  } sets[] = {{"image", ImageSeeds()}, {"dds", DdsSeeds()}, {"wav", WavSeeds()}, {"text", TextSeeds()}};
+  } sets[] = {{"image", ImageSeeds()}, {"dds", DdsSeeds()}, {"wav", WavSeeds()},
+               {"text", TextSeeds()},   {"gui", GuiSeeds()}};
   for (const auto& set : sets)
     for (const restest::NamedBytes& seed : set.seeds) Write(root / set.folder, seed.name, seed.bytes);
   return 0;

@@ -1,0 +1,46 @@
+// GUI description files: bracketed widget records in a scrambled Unicode text, read
+// into the GUI state's record list and built into the widget tree.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/widget_record.h"
+
+namespace kv {
+
+// Characters a field keeps; the rest of a longer field is dropped.
+constexpr size_t kGuiFieldRoom = 19;
+
+// Limits against hostile or broken files, far above what a menu needs (tens of
+// records a few levels deep). They bound the loader's time (the tree is built with
+// whole-tree name searches per record), its memory, and the recursion depth of
+// everything that walks the tree. What lies beyond them is left out with one log line.
+constexpr size_t kMaxGuiRecords = 4096;
+constexpr size_t kMaxGuiPictures = 64;  // picture names of one record
+constexpr int kMaxGuiDepth = 32;        // a top-level widget is at depth 1
+
+struct ParsedGui {
+  std::vector<WidgetRecord> records;
+  bool overLimits = false;  // records or picture names past the limits were left out
+};
+
+// The records of an unscrambled text (UTF-16 code units), in order. Fields a record
+// does not give keep their defaults (0, false, empty).
+ParsedGui ParseGuiText(std::u16string_view units);
+
+// Reads, unscrambles and parses a GUI file, appending its records to the record list.
+// A file that cannot be read adds nothing and is not reported.
+void LoadGuiFile(const std::wstring& path);
+
+// Creates the widgets of all records not built yet and links them into the tree; a
+// parent listed after its child is built ahead of its turn. A record whose parent can
+// be neither found nor built (a missing name, a record naming itself, a cycle) gets
+// the hierarchy-error message box and no widget.
+void BuildWidgetTree();
+
+// The first record at index start or later with exactly that name; null for none.
+WidgetRecord* FindRecord(const std::wstring& name, size_t start);
+
+}  // namespace kv
