@@ -8,21 +8,23 @@ namespace kv {
 
 KV_STATE GuiState g_gui;
 
-namespace {
-
-bool Contains(const Widget& widget, const Widget* target) {
+bool WidgetContains(const Widget& widget, const Widget* target) {
   if (&widget == target) return true;
   for (const auto& child : widget.children)
-    if (Contains(*child, target)) return true;
+    if (WidgetContains(*child, target)) return true;
   return false;
 }
 
+namespace {
+
 void ForgetHoveredWithin(const Widget& widget) {
-  if (g_gui.hovered && Contains(widget, g_gui.hovered)) {
+  if (g_gui.hovered && WidgetContains(widget, g_gui.hovered)) {
     g_gui.hovered = nullptr;
     g_gui.pressed = false;
     g_gui.dragging = false;
   }
+  // A later widget may be made at the same address.
+  if (g_gui.anchored && WidgetContains(widget, g_gui.anchored)) g_gui.anchored = nullptr;
 }
 
 }  // namespace
@@ -41,12 +43,16 @@ void RunDeferredChanges() {
     change();
   }
   g_gui.deferred.clear();
+  g_gui.retired.clear();
 }
 
 void DestroyWidget(std::unique_ptr<Widget> widget) {
   if (!widget) return;
   ForgetHoveredWithin(*widget);
-  widget.reset();  // the children go with it
+  if (g_gui.inPass)
+    g_gui.retired.push_back(std::move(widget));
+  else
+    widget.reset();  // the children go with it
 }
 
 void ClearWidgetTree() {
@@ -59,6 +65,7 @@ bool GuiActive() { return g_gui.active; }
 void ConstructGui() { g_gui = GuiState{}; }
 
 void TeardownGui() {
+  g_gui.inPass = false;
   ClearWidgetTree();
   g_gui = GuiState{};
 }

@@ -17,17 +17,27 @@ struct GuiState {
   bool keyGate = false;
   WidgetList topLevel;
   bool active = false;
+  // The widget whose drag anchor the current press has set (compared, never used):
+  // any other widget the drag reaches anchors before it moves, so it does not jump.
+  const Widget* anchored = nullptr;
   // While the GUI pass walks the tree, changes to its lists wait here until it ends.
   bool inPass = false;
   std::vector<std::function<void()>> deferred;
+  // Widgets destroyed during the pass all the same (a new tree loaded by a handler):
+  // freed when the pass ends, as the pass may still be walking them.
+  WidgetList retired;
 };
 
 extern GuiState g_gui;
 
 // Runs a change of the tree's lists now, or when the running GUI pass ends.
 void RunOrDefer(std::function<void()> change);
-// Runs the changes that waited for the pass, in the order they were asked for.
+// Ends the GUI pass: runs the changes that waited for it, in the order they were asked
+// for, and frees the widgets retired during it.
 void RunDeferredChanges();
+
+// Whether the target is the widget itself or lies anywhere below it.
+bool WidgetContains(const Widget& widget, const Widget* target);
 
 // Destroys a widget already taken out of its list, with everything below it. When the
 // hovered widget is among them, the GUI forgets it (and clears pressed and dragging).
