@@ -45,8 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!kv::g_gui.topLevel.empty() || !kv::g_gui.records.empty()) __builtin_trap();
   kv::g_resources.textBuffers.clear();  // the registry keeps every buffer until unload
   // The seam keeps every captured box; a long run would pile them up.
-  const_cast<std::vector<kv::platform::seams::CapturedMessageBox>&>(
-      kv::platform::seams::CapturedMessageBoxes())
-      .clear();
+  kv::platform::seams::ClearCapturedMessageBoxes();
   return 0;
 }

@@ -19,6 +19,7 @@ namespace kv::platform {
 namespace {
 std::mutex g_boxLock;  // message boxes may come from network threads
 bool g_capture = false;
+bool g_failureReported = false;
 KV_STATE std::vector<seams::CapturedMessageBox> g_captured;
 
 bool HaveDisplay() {
@@ -50,6 +51,13 @@ void ShowMessageBox(Window* owner, const std::wstring& text, const std::wstring&
     SDL_Window* parent = owner ? static_cast<SDL_Window*>(NativeSdlWindow(owner)) : nullptr;
     if (SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), parent) == 0)
       return;
+    // Boxes may come from network threads, so the reason goes where the box's text
+    // goes, not to the log. X servers without core fonts (a bare Xvfb) cannot show one.
+    std::lock_guard<std::mutex> lock(g_boxLock);
+    if (!g_failureReported) {
+      g_failureReported = true;
+      std::fprintf(stderr, "Window system: SDL_ShowSimpleMessageBox failed: %s\n", SDL_GetError());
+    }
   }
   std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
   std::fflush(stderr);
@@ -61,6 +69,10 @@ void CaptureMessageBoxes(bool on) {
   g_capture = on;
 }
 const std::vector<CapturedMessageBox>& CapturedMessageBoxes() { return g_captured; }
+void ClearCapturedMessageBoxes() {
+  std::lock_guard<std::mutex> lock(g_boxLock);
+  g_captured.clear();
+}
 }  // namespace seams
 
 }  // namespace kv::platform

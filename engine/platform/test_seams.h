@@ -66,5 +66,6 @@ struct CapturedMessageBox {
 };
 void CaptureMessageBoxes(bool on);
 const std::vector<CapturedMessageBox>& CapturedMessageBoxes();
+void ClearCapturedMessageBoxes();
 
 }  // namespace kv::platform::seams
