@@ -26,6 +26,8 @@ e2e_init() {
   trap e2e_cleanup EXIT
   unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
   export SDL_AUDIODRIVER=dummy
+  # Titles and logs are UTF-8: in the C locale xprop prints their bytes as escapes.
+  export LC_ALL=C.UTF-8
 }
 
 e2e_xvfb() {
