@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages kivrel builds and tests with; installs only what is missing.
+# With --bench also the peers of bench/peers/run.sh (SDL_ttf, SFML, Allegro) and perf.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,11 @@ packages=(
   xvfb xdotool imagemagick x11-utils socat
   clang libclang-rt-14-dev
 )
+for arg in "$@"; do
+  if [ "$arg" = --bench ]; then
+    packages+=(libsdl2-ttf-dev libsfml-dev liballegro5-dev liballegro-ttf5-dev linux-perf)
+  fi
+done
 
 missing=()
 for p in "${packages[@]}"; do
