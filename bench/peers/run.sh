@@ -23,7 +23,7 @@ cmake -S "$root" -B "$engine_build" -DCMAKE_BUILD_TYPE=Release -DKIVREL_TESTS=OF
 cmake --build "$engine_build" -j"$jobs" --target kivrel >/dev/null
 cmake --install "$engine_build" --prefix "$engine_build/install" >/dev/null
 echo "Building the peer programs in $peers_build"
-cmake -S "$root/bench/peers" -B "$peers_build" -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root/bench/peers/programs" -B "$peers_build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$engine_build/install" >/dev/null
 cmake --build "$peers_build" -j"$jobs" >/dev/null
 
