@@ -7,17 +7,9 @@ build=${1:?usage: run.sh BUILD_DIR NAME [benchmark options]}
 name=${2:?usage: run.sh BUILD_DIR NAME [benchmark options]}
 shift 2
 bench="$(cd "$build" && pwd)/bench/$name/bench_$name"
-# The library empties kivrel.log in the working folder as it loads: not in the tree.
-scratch=$(mktemp -d /tmp/kivrel-bench-run.XXXXXX)
-cd "$scratch"
-# Xvfb picks a free display itself and reports it.
-mkfifo "$scratch/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-read -r -t 20 n <"$scratch/display"
-export DISPLAY=":$n" SDL_AUDIODRIVER=dummy
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=common/xvfb.sh
+. "$(dirname "$0")/common/xvfb.sh"
+bench_scratch_and_xvfb kivrel-bench-run
 for driver in software opengl; do
   echo "== SDL_RENDER_DRIVER=$driver =="
   SDL_RENDER_DRIVER=$driver "$bench" "$@"

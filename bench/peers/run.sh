@@ -40,17 +40,9 @@ for program in peer_sdl peer_sfml peer_allegro; do
   fi
 done
 
-# Each program writes its files (the engine's picture, kivrel.log) in its working
-# folder: a scratch folder, not the tree.
-scratch=$(mktemp -d /tmp/kivrel-peers.XXXXXX)
-cd "$scratch"
-mkfifo "$scratch/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-read -r -t 20 n <"$scratch/display"
-export DISPLAY=":$n" SDL_AUDIODRIVER=dummy
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=../common/xvfb.sh
+. "$root/bench/common/xvfb.sh"
+bench_scratch_and_xvfb kivrel-peers
 
 scenes=(sprites1000 sprites10000 tiny50000 text2000)
 scene_titles=("1 000 sprites, 32 px" "10 000 sprites, 32 px" "50 000 sprites, 3 px" "2 000 glyphs")

@@ -2,11 +2,12 @@
 // as text and translucent bars on layer 0 so the normal render pass draws them last.
 #include "frame/overlay_lifecycle.h"
 
-#include <climits>
 #include <cstdint>
 
 #include "base/global_order.h"
 #include "base/log.h"
+#include "base/saturated.h"
+#include "graphics/lines.h"
 #include "graphics/scene.h"
 #include "kivrel.h"
 #include "platform/clock.h"
@@ -37,19 +38,13 @@ constexpr uint32_t kGreen = 0xFF00FF00;
 
 // Rows and bars sit below a position the program chose: near the ends of the int
 // range they stop at the end instead of wrapping to the other side of the screen.
-int Below(int y, int offset) {
-  const long long v = static_cast<long long>(y) + offset;
-  return static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
-}
+int Below(int y, int offset) { return SaturatedSum(y, offset); }
 
 // The overlay's text keeps one size whatever cell size the font was made with.
 float Scale(float factor) { return factor / (static_cast<float>(g_font.cellSize) * 0.0625f); }
 
-void Bar(int x1, int y, int x2, float width) {
-  if (!g_scene.initialised) return;
-  ++g_scene.lineCalls;
-  QueueLine(LineRequest{x1, y, x2, y, width, 0, kBar});
-}
+// Counted and queued like the program's own screen lines (nothing without a scene).
+void Bar(int x1, int y, int x2, float width) { DrawLine(x1, y, x2, y, width, 0, kBar); }
 
 void FrameRate() {
   OverlayCounter& c = g_overlayCounter;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/saturated.h"
 #include "graphics/scene.h"
 #include "graphics/sprites.h"
 #include "kivrel.h"
@@ -12,11 +13,6 @@
 namespace kv {
 
 namespace {
-
-int SaturatedInt(long long v) {
-  return static_cast<int>(
-      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // The sheet's texture, kept alive for the animation's whole run even if its picture
 // is deleted from the registry later.

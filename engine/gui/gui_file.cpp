@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "base/log.h"
+#include "base/saturated.h"
 #include "base/utf8.h"
 #include "gui/gui_file_key.h"
 #include "gui/gui_state.h"
@@ -54,8 +55,7 @@ int FieldInt(std::u16string_view field) {
   for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i)
     value = std::min(value * 10 + (field[i] - u'0'), kCap);
   if (negative) value = -value;
-  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return SaturatedInt(value);
 }
 
 // Stores field number n (from 1) of a record; false when a picture name is past the limit.

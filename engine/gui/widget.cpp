@@ -2,9 +2,6 @@
 // position rule.
 #include "gui/widget.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "gui/gui_state.h"
 #include "input/input_state.h"
 #include "resources/registry.h"
@@ -63,11 +60,6 @@ void Widget::Anchor() {
 const std::wstring* Widget::CurrentImageName() const {
   const ImageName& image = *imageNames[currentImage];
   return image.named ? &image.text.str() : nullptr;
-}
-
-int SaturatedSum(long long a, long long b) {
-  return static_cast<int>(std::clamp<long long>(a + b, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
 }
 
 Widget* FindWidget(const wchar_t* name) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/saturated.h"
 #include "gui/bounded_text.h"
 #include "gui/widget_record.h"
 
@@ -97,10 +98,6 @@ std::unique_ptr<Widget> CreateWidgetFromRecord(const WidgetRecord& record);
 // visible or not; null for a null name or none.
 Widget* FindWidget(const wchar_t* name);
 Widget* FindWidget(const std::wstring& name);
-
-// Positions and sizes come from files and programs unchecked: sums saturate at the
-// int range instead of overflowing.
-int SaturatedSum(long long a, long long b);
 
 // The widget's position on screen: its own x, y plus, when its parent name does not
 // begin with '0', the stored x, y of the widget FindWidget finds under that name (one

@@ -17,11 +17,9 @@ void QueueCaption(const Widget& w) {
                w.textColour);
 }
 
-class PanelWidget : public Widget {  // panels and images behave alike
+class ContainerWidget : public Widget {
  public:
   using Widget::Widget;
-  void MouseEnter() override { Raise(kEventEnter); }
-  void MouseLeave() override { Raise(kEventLeave); }
   void Press() override {
     Anchor();
     Raise(kEventPress);
@@ -30,6 +28,15 @@ class PanelWidget : public Widget {  // panels and images behave alike
     Drag();
     Raise(kEventDrag);
   }
+};
+
+// Panels and images behave alike: a container's press and drag, and the pointer and
+// drawing events besides.
+class PanelWidget : public ContainerWidget {
+ public:
+  using ContainerWidget::ContainerWidget;
+  void MouseEnter() override { Raise(kEventEnter); }
+  void MouseLeave() override { Raise(kEventLeave); }
   void DrawSelf() override { Raise(kEventDraw); }
 };
 
@@ -107,18 +114,6 @@ class EditWidget : public Widget {
   }
 };
 
-class ContainerWidget : public Widget {
- public:
-  using Widget::Widget;
-  void Press() override {
-    Anchor();
-    Raise(kEventPress);
-  }
-  void DragMove() override {
-    Drag();
-    Raise(kEventDrag);
-  }
-};
 
 }  // namespace
 

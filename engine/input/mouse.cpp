@@ -1,7 +1,6 @@
 // The mouse state of the last poll, and the cursor measured now.
-#include <algorithm>
-#include <limits>
 
+#include "base/saturated.h"
 #include "graphics/scene.h"
 #include "input/input_state.h"
 #include "kivrel.h"
@@ -16,9 +15,7 @@ bool CursorInClient(int& x, int& y) {
 
 // The viewport and the cursor each span the whole int range; their sum is clamped.
 int WorldCoordinate(int viewport, int cursor) {
-  const long long sum = static_cast<long long>(viewport) + cursor;
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return SaturatedSum(viewport, cursor);
 }
 
 }  // namespace
