@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "base/utf8.h"
+#include "platform/heap_policy.h"
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
 
@@ -150,6 +151,7 @@ bool CreateDevice(Window* window, PresentParams& params) {
     ReportFailedCall("SDL_CreateRenderer");
     return false;
   }
+  KeepFreedMemoryForFrames();
   g_dev.needsReset = g_dev.texturesLost = false;
   RenderCallOk(SDL_SetRenderDrawBlendMode(g_dev.renderer, SDL_BLENDMODE_BLEND),
                "SDL_SetRenderDrawBlendMode");

@@ -82,6 +82,10 @@ void SpriteSetTransform(const Affine2D& transform);
 // picture is drawn, where it would have shown; a reversed or outside rectangle
 // draws nothing.
 void SpriteDraw(Texture* texture, const Rect* source, uint32_t argb);
+// SpriteDraw of `source` where only `visible` (a part of it, in texture pixels) can
+// show anything, the rest being fully transparent: the same picture for fewer
+// pixels to fill. Recorded as the draw of `source`.
+void SpriteDrawVisible(Texture* texture, const Rect& source, const Rect& visible, uint32_t argb);
 void SpriteEnd();
 void SpriteOnLostDevice();
 void SpriteOnResetDevice();

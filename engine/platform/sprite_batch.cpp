@@ -64,17 +64,18 @@ void SpriteBegin() {
 
 void SpriteSetTransform(const Affine2D& transform) { g_batch.transform = transform; }
 
-void SpriteDraw(Texture* texture, const Rect* source, uint32_t argb) {
-  if (!texture) return;
-  const Rect rect = source ? *source : Rect{0, 0, texture->width, texture->height};
-  RecordSprite(texture, source, g_batch.transform, argb);
-  if (!CurrentRenderer()) return;
+namespace {
+
+// Queues the part `visible` of `rect` (both in texture pixels) where it lies within
+// `rect` drawn at the transform's origin.
+void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t argb) {
   // SDL refuses a whole geometry call when one texture coordinate lies outside 0…1,
   // which would hide every sprite of the run: clip to the picture, and shrink the
   // quad with it so the visible part stays where it was.
-  const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
-  const int right = std::min(rect.right, texture->width);
-  const int bottom = std::min(rect.bottom, texture->height);
+  const int left = std::max({visible.left, rect.left, 0});
+  const int top = std::max({visible.top, rect.top, 0});
+  const int right = std::min({visible.right, rect.right, texture->width});
+  const int bottom = std::min({visible.bottom, rect.bottom, texture->height});
   if (right <= left || bottom <= top) return;
   if (texture != g_batch.texture) {
     FlushSpriteBatch();
@@ -98,6 +99,23 @@ void SpriteDraw(Texture* texture, const Rect* source, uint32_t argb) {
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y1), colour, SDL_FPoint{u1, v1}});
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x0, y1), colour, SDL_FPoint{u0, v1}});
   for (int i : {0, 1, 2, 0, 2, 3}) g_batch.indices.push_back(base + i);
+}
+
+}  // namespace
+
+void SpriteDraw(Texture* texture, const Rect* source, uint32_t argb) {
+  if (!texture) return;
+  RecordSprite(texture, source, g_batch.transform, argb);
+  if (!CurrentRenderer()) return;
+  const Rect rect = source ? *source : Rect{0, 0, texture->width, texture->height};
+  QueueQuad(texture, rect, rect, argb);
+}
+
+void SpriteDrawVisible(Texture* texture, const Rect& source, const Rect& visible, uint32_t argb) {
+  if (!texture) return;
+  RecordSprite(texture, &source, g_batch.transform, argb);
+  if (!CurrentRenderer()) return;
+  QueueQuad(texture, source, visible, argb);
 }
 
 void SpriteEnd() { FlushSpriteBatch(); }

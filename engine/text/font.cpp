@@ -1,5 +1,7 @@
 #include "text/font.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -52,6 +54,33 @@ Rect GlyphSource(int glyph, int cellSize) {
   return Rect{left, top, left + cellSize, top + cellSize};
 }
 
+void MeasureGlyphInk() {
+  g_font.ink.fill(Rect{});
+  const platform::Texture* sheet = g_font.sheet;
+  if (!sheet || g_font.cellSize <= 0) return;
+  for (int g = 0; g < 256; ++g) {
+    // Cells that start beyond the sheet stay blank (64-bit: any cell size is taken).
+    const int64_t size = g_font.cellSize;
+    if ((g % 16) * size >= sheet->width || (g / 16) * size >= sheet->height) continue;
+    const Rect cell = GlyphSource(g, g_font.cellSize);
+    const int right = std::min(cell.right, sheet->width);
+    const int bottom = std::min(cell.bottom, sheet->height);
+    Rect box{right, bottom, cell.left, cell.top};  // empty until a texel is inked
+    for (int y = cell.top; y < bottom; ++y) {
+      const uint32_t* row = sheet->pixels.data() + static_cast<size_t>(y) * sheet->width;
+      for (int x = cell.left; x < right; ++x) {
+        if ((row[x] >> 24) == 0) continue;
+        box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+      }
+    }
+    if (box.right <= box.left) continue;
+    g_font.ink[static_cast<size_t>(g)] =
+        Rect{std::max(box.left - 1, cell.left), std::max(box.top - 1, cell.top),
+             std::min(box.right + 1, cell.right), std::min(box.bottom + 1, cell.bottom)};
+  }
+}
+
 void ReadGlyphWidths(const uint8_t* bytes, size_t size, std::array<int, 256>& widths) {
   widths.fill(0);
   // A record counts once its first byte is there.
@@ -71,6 +100,7 @@ void TextIni(const std::wstring& image, const std::wstring& metrics, int size) {
   }
   g_font.generated = false;
   LoadSheet(image);
+  MeasureGlyphInk();
   LoadWidths(metrics);
   if (spriteMade) {
     g_font.initialised = true;

@@ -17,6 +17,9 @@ struct FontState {
   platform::Texture* sheet = nullptr;   // null: text is laid out but nothing shows
   bool generated = false;               // the sheet was rendered by TextGen
   std::array<int, 256> widths{};        // pixels at scale 1; unread records stay 0
+  // Where each glyph's cell can show anything: its inked texels and one more around
+  // them (filtering reaches that far), within the cell. Empty for a blank cell.
+  std::array<Rect, 256> ink{};
   int cellSize = 0;
   bool initialised = false;
 };
@@ -31,6 +34,10 @@ int GlyphIndex(wchar_t c);
 int GlyphWidth(int glyph);
 // The glyph's cell on the sheet.
 Rect GlyphSource(int glyph, int cellSize);
+
+// Finds each cell's ink on the current sheet (`ink`); call whenever the sheet or the
+// cell size changes.
+void MeasureGlyphInk();
 
 // The metrics file: 256 two-byte records, the first byte of each a signed width.
 // Widths of records the bytes do not reach are 0.

@@ -41,6 +41,7 @@ void GenerateFont(const wchar_t* family, int size, bool bold, bool italic) {
   // by a failed TextIni is nobody's now.
   if (g_font.sheet) platform::DestroyTexture(g_font.sheet);
   g_font.sheet = sheet;
+  MeasureGlyphInk();
   g_font.generated = true;
   g_font.initialised = true;
   Log(L"Генерация шрифтов и инициализация подсистемы выполнена.");

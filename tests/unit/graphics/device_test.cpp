@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/utf8.h"
 #include "frame/engine_window.h"
@@ -189,3 +192,20 @@ TEST(FullScreen, MatchingModeGivesAFullScreenBackBuffer) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A frame's large temporary blocks come from the heap and stay there after they are
+// freed, instead of being mapped and given back anew every frame.
+TEST_F(Device, FreedFrameMemoryStaysInTheProcess) {
+  for (size_t size : {size_t{300} << 10, size_t{8} << 20, size_t{30} << 20}) {
+    const struct mallinfo2 before = mallinfo2();
+    void* block = std::malloc(size);
+    ASSERT_NE(block, nullptr);
+    static_cast<volatile char*>(block)[size - 1] = 1;
+    EXPECT_EQ(mallinfo2().hblks, before.hblks) << size << " bytes were mapped on their own";
+    const size_t heap = mallinfo2().arena;
+    std::free(block);
+    EXPECT_EQ(mallinfo2().arena, heap) << size << " bytes were trimmed off the heap";
+  }
+}
+#endif
