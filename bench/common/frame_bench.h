@@ -4,16 +4,11 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <new>
+#include "count_new.h"
+#include "scratch.h"
 
 namespace bench {
-
-inline std::atomic<long> g_allocations{0};
 
 // Two warm-up frames (queues at full size, textures uploaded), then the measured
 // frames with their allocations, frame rate and time per item (`items` per frame).
@@ -37,10 +32,9 @@ void MeasureFrames(benchmark::State& state, Frame& frame, const char* perItem, l
 // with it.
 template <typename Setup>
 int RunInScratchFolder(int argc, char** argv, Setup setup) {
-  char folder[] = "/tmp/kivrel-bench-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  std::filesystem::current_path(folder);
-  int status = setup(folder);
+  ScratchFolder folder("kivrel-bench");
+  if (!folder.Made()) return 1;
+  int status = setup(folder.Path().c_str());
   if (status == 0) {
     SDL_RendererInfo info{};
     if (SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1))) SDL_GetRendererInfo(r, &info);
@@ -49,20 +43,7 @@ int RunInScratchFolder(int argc, char** argv, Setup setup) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
   }
-  std::filesystem::current_path("/tmp");
-  std::filesystem::remove_all(folder);
   return status;
 }
 
 }  // namespace bench
-
-// The counting operator new is malloc underneath, so free is its proper partner.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -6,6 +6,8 @@
 # then writes a Markdown table of milliseconds per frame to build/peers/report.md and
 # to standard output. SFML and Allegro draw with OpenGL only; they count in the
 # OpenGL family. Their packages come with scripts/setup.sh --bench.
+# The report's last section has the engine's other figures, from the benchmark programs
+# of the engine's own build (bench/figures, bench/resources, bench/network).
 set -euo pipefail
 seconds=${1:-5}
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,14 +20,23 @@ for tool in cmake Xvfb xdpyinfo; do
 done
 
 echo "Building the engine (Release) in $engine_build"
+# The tools are configured for kvgui, which packs bench_figures' GUI; only the targets
+# named are built.
 cmake -S "$root" -B "$engine_build" -DCMAKE_BUILD_TYPE=Release -DKIVREL_TESTS=OFF \
-  -DKIVREL_PROGRAMS=OFF -DKIVREL_BENCH=OFF >/dev/null
+  -DKIVREL_PROGRAMS=ON -DKIVREL_BENCH=ON >/dev/null
 cmake --build "$engine_build" -j"$jobs" --target kivrel >/dev/null
 cmake --install "$engine_build" --prefix "$engine_build/install" >/dev/null
 echo "Building the peer programs in $peers_build"
 cmake -S "$root/bench/peers/programs" -B "$peers_build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$engine_build/install" >/dev/null
 cmake --build "$peers_build" -j"$jobs" >/dev/null
+echo "Building the figure programs in $engine_build"
+for target in bench_figures resources_bench network_bench; do
+  if ! out=$(cmake --build "$engine_build" -j"$jobs" --target "$target" 2>&1); then
+    echo "$target: not built (libbenchmark-dev missing, or a build error); its figures are skipped"
+    tail -n 5 <<<"$out"
+  fi
+done
 
 declare -A missing_note=(
   [peer_sdl]="plain SDL: not built (libsdl2-ttf-dev missing) — skipped"
@@ -78,6 +89,67 @@ for family in opengl software; do
     done
   done
 done
+
+# ---- the other figures ------------------------------------------------------------
+declare -A figure
+# Runs one figure program: its output in figure[KEY], its "name: value" lines in
+# figure[KEY|name].
+run_figure() {
+  local key=$1 out line
+  shift
+  [ -x "$1" ] || return 0
+  echo "== figures: $key"
+  if ! out=$(timeout 900 "$@" 2>&1); then
+    echo "   failed: $(tail -n 3 <<<"$out" | tr '\n' ' ')"
+    return 0
+  fi
+  figure[$key]=$out
+  while IFS= read -r line; do
+    if [[ "$line" =~ ^([a-z_]+):\ ?(.*)$ ]]; then figure["$key|${BASH_REMATCH[1]}"]=${BASH_REMATCH[2]}; fi
+  done <<<"$out"
+}
+figures_bin="$engine_build/bench/figures/bench_figures"
+alloc_scenes=(sprites animations lines text gui)
+for family in opengl software; do
+  SDL_RENDER_DRIVER=$family run_figure "submit|$family" "$figures_bin" submit
+  for scene in "${alloc_scenes[@]}"; do
+    SDL_RENDER_DRIVER=$family run_figure "allocs|$scene|$family" "$figures_bin" allocs "$scene"
+  done
+done
+run_figure sound "$figures_bin" sound
+run_figure preload "$engine_build/bench/resources/resources_bench" \
+  --benchmark_filter='BM_PreloadFolder|BM_RefWalkPerFile' --benchmark_format=csv
+run_figure relay "$engine_build/bench/network/network_bench"
+
+# One cell for both renderer families: per_family FUNCTION [ARGUMENTS], the family last.
+per_family() { echo "OpenGL $("$@" opengl); software $("$@" software)"; }
+submit_cell() {
+  local ns=${figure["submit|$1|ns_per_call"]:-} warm=${figure["submit|$1|ns_per_call_warm"]:-}
+  [ -n "$ns" ] && echo "$ns ns ($warm ns warm)" || echo "failed"
+}
+allocs_cell() {
+  local key="allocs|$1|$2" n
+  n=${figure["$key|allocs"]:-}
+  [ -n "$n" ] || { echo "failed"; return; }
+  echo -n "$n in ${figure["$key|frames"]} frames"
+  [ "$n" = 0 ] || echo -n " (frame:allocations${figure["$key|allocations_by_frame"]})"
+  echo
+}
+benchmark_ms() {  # the real time of a benchmark from resources_bench's CSV
+  awk -F, -v name="\"$1\"" '$1 == name { printf "%.0f", $3 }' <<<"${figure[preload]:-}"
+}
+relay_cell() {
+  local out=${figure[relay]:-} rate deliveries stay missing bad order
+  rate=$(sed -n 's/.*: \([0-9]*\) texts relayed\/s.*/\1/p' <<<"$out")
+  deliveries=$(sed -n 's/.*texts relayed\/s, \([0-9]*\) deliveries\/s.*/\1/p' <<<"$out")
+  stay=$(sed -n 's/^clients that stay: \([0-9]* of [0-9]*\) deliveries.*/\1/p' <<<"$out")
+  missing=$(sed -n 's/^clients that stay: .*, \([0-9]*\) missing.*/\1/p' <<<"$out")
+  bad=$(sed -n 's/^malformed or extra: \([0-9]*\),.*/\1/p' <<<"$out")
+  order=$(sed -n 's/.*out of order: \([0-9]*\).*/\1/p' <<<"$out")
+  if [ -z "$rate" ]; then echo "failed"; return; fi
+  echo "$rate texts/s relayed, $deliveries deliveries/s; clients that stay got $stay," \
+    "lost $missing, changed or extra $bad, out of order $order"
+}
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo "not installed"; }
@@ -134,6 +206,35 @@ report="$peers_build/report.md"
       echo "$row"
     done
   done
+  echo
+  echo "## Other figures"
+  echo
+  echo "The engine alone, Release build, same display. Allocations are operator-new calls of" \
+    "the whole process (the engine's containers and strings, any C++ in the driver; malloc" \
+    "from C code such as SDL and Mesa is not counted) from one frame callback's start to the" \
+    "next, so the render pass and present count; 30 warm-up frames first."
+  echo
+  echo "| figure | value | goal |"
+  echo "|---|---|---|"
+  echo "| \`DrawSprite\` over 1 000 registered pictures, per call, median of 300 frames (warm: the same calls again at once) | $(per_family submit_cell) | ≤ 50 ns |"
+  declare -A scene_title=(
+    [sprites]="sprites (1 000 \`DrawSprite\` on three layers, viewport moving)"
+    [animations]="animations (100, \`DrawSpriteA\`, \`SetAnimation\`, \`ResetAnimation\`)"
+    [lines]="lines (1 000 \`DrawLine\`, widths 1–4, two layers)"
+    [text]="text (40 \`Print\` of 46 glyphs, 40 \`PrintDigit\`)"
+    [gui]="GUI (8 widgets from a kvgui file; a label's text and a panel's place change each frame)"
+  )
+  for scene in "${alloc_scenes[@]}"; do
+    echo "| Heap allocations per steady frame: ${scene_title[$scene]} | $(per_family allocs_cell "$scene") | 0 |"
+  done
+  preload=$(benchmark_ms BM_PreloadFolder)
+  walks=$(benchmark_ms BM_RefWalkPerFile)
+  echo "| Preloading 1 000 files in 10 folders (\`ResourceIni\`, one tree walk) |" \
+    "${preload:-failed}${preload:+ ms} | one tree walk (a walk per file: ${walks:-?} ms) |"
+  echo "| \`netserver\`'s relay, 50 clients (40 stay, 10 come and go), 2 000 texts each | $(relay_cell) | nothing lost |"
+  sound=${figure[sound|ms]:-}
+  echo "| \`SoundPlay\` to the first non-silent mixed sample at the output (SDL's disk audio driver)," \
+    "median of ${figure[sound|plays]:-?} plays | ${sound:-failed}${sound:+ ms (max ${figure[sound|max_ms]} ms)} | ≤ 30 ms |"
 } >"$report"
 echo
 cat "$report"
