@@ -146,6 +146,10 @@ bool CreateDevice(Window* window, PresentParams& params) {
   ApplyWindowMode(params);
   if (!SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"))
     ReportFailedCall("SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY)");
+  // SDL turns its command batching off whenever a driver is named (SDL_RENDER_DRIVER):
+  // the engine owns the renderer, so draws may always wait for the frame's flush.
+  if (!SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1"))
+    ReportFailedCall("SDL_SetHint(SDL_HINT_RENDER_BATCHING)");
   g_dev.renderer = SDL_CreateRenderer(sdl, -1, 0);
   if (!g_dev.renderer) {
     ReportFailedCall("SDL_CreateRenderer");
