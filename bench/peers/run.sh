@@ -132,7 +132,7 @@ allocs_cell() {
   n=${figure["$key|allocs"]:-}
   [ -n "$n" ] || { echo "failed"; return; }
   echo -n "$n in ${figure["$key|frames"]} frames"
-  [ "$n" = 0 ] || echo -n " (frame:allocations${figure["$key|allocations_by_frame"]})"
+  [ "$n" = 0 ] || echo -n " (frame:allocations ${figure["$key|allocations_by_frame"]})"
   echo
 }
 benchmark_ms() {  # the real time of a benchmark from resources_bench's CSV
