@@ -25,6 +25,8 @@ struct SpriteBatch {
 
 KV_STATE SpriteBatch g_batch;
 
+constexpr size_t kReservedQuads = 4096;
+
 SDL_Color ToSdlColour(uint32_t argb) {
   return SDL_Color{static_cast<Uint8>((argb >> 16) & 0xFF), static_cast<Uint8>((argb >> 8) & 0xFF),
                    static_cast<Uint8>(argb & 0xFF), static_cast<Uint8>(argb >> 24)};
@@ -53,6 +55,13 @@ Affine2D Transformation2D(float scale, float centreX, float centreY, float angle
 
 bool CreateSpriteBatch() {
   g_batch.exists = CurrentRenderer() != nullptr;
+  // Room for the quads of a busy screen from the start, so that a frame drawing a
+  // little more than the last (a score gaining a digit) does not allocate; the
+  // buffers still grow for more, once.
+  if (g_batch.exists) {
+    g_batch.vertices.reserve(4 * kReservedQuads);
+    g_batch.indices.reserve(6 * kReservedQuads);
+  }
   return g_batch.exists;
 }
 
