@@ -74,11 +74,17 @@ void MeasureGlyphInk() {
                    std::max(box.bottom, y + 1)};
       }
     }
-    if (box.right <= box.left) continue;
-    g_font.ink[static_cast<size_t>(g)] =
-        Rect{std::max(box.left - 1, cell.left), std::max(box.top - 1, cell.top),
-             std::min(box.right + 1, cell.right), std::min(box.bottom + 1, cell.bottom)};
+    if (box.right > box.left) g_font.ink[static_cast<size_t>(g)] = box;
   }
+}
+
+Rect VisiblePart(int glyph, float scale) {
+  const Rect& ink = g_font.ink[static_cast<size_t>(glyph)];
+  // At scale 1 text lies on whole pixels, so every pixel samples one texel only.
+  if (scale == 1.0f || ink.right <= ink.left) return ink;
+  const Rect cell = GlyphSource(glyph, g_font.cellSize);
+  return Rect{std::max(ink.left - 1, cell.left), std::max(ink.top - 1, cell.top),
+              std::min(ink.right + 1, cell.right), std::min(ink.bottom + 1, cell.bottom)};
 }
 
 void ReadGlyphWidths(const uint8_t* bytes, size_t size, std::array<int, 256>& widths) {

@@ -17,8 +17,7 @@ struct FontState {
   platform::Texture* sheet = nullptr;   // null: text is laid out but nothing shows
   bool generated = false;               // the sheet was rendered by TextGen
   std::array<int, 256> widths{};        // pixels at scale 1; unread records stay 0
-  // Where each glyph's cell can show anything: its inked texels and one more around
-  // them (filtering reaches that far), within the cell. Empty for a blank cell.
+  // The box of each glyph's inked texels on the sheet; empty for a blank cell.
   std::array<Rect, 256> ink{};
   int cellSize = 0;
   bool initialised = false;
@@ -38,6 +37,10 @@ Rect GlyphSource(int glyph, int cellSize);
 // Finds each cell's ink on the current sheet (`ink`); call whenever the sheet or the
 // cell size changes.
 void MeasureGlyphInk();
+// The part of a glyph's cell that can show anything when drawn at `scale`: its ink,
+// and at any scale but 1 (where filtering reaches into neighbouring texels) one texel
+// more around it within the cell.
+Rect VisiblePart(int glyph, float scale);
 
 // The metrics file: 256 two-byte records, the first byte of each a signed width.
 // Widths of records the bytes do not reach are 0.

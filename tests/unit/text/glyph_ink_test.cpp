@@ -50,20 +50,34 @@ class GlyphInk : public ::testing::Test {
 
 auto Edges(const kv::Rect& r) { return std::make_tuple(r.left, r.top, r.right, r.bottom); }
 
-TEST_F(GlyphInk, InkIsTheInkedTexelsAndOneMoreWithinTheCell) {
+// The ink is the box of the inked texels; drawn at any scale but 1 it grows by the
+// texel that filtering reaches, within the cell.
+TEST_F(GlyphInk, InkIsTheInkedTexelsAndAtOtherScalesOneMoreWithinTheCell) {
   Ini(kCell);
   const auto cell = [](int g, int l, int t, int r, int b) {
     const int x = (g % 16) * kCell, y = (g / 16) * kCell;
     return std::make_tuple(x + l, y + t, x + r, y + b);
   };
-  EXPECT_EQ(Edges(kv::g_font.ink['A']), cell('A', 2, 4, 5, 7));
-  EXPECT_EQ(Edges(kv::g_font.ink['B']), cell('B', 0, 0, kCell, kCell));
-  EXPECT_EQ(Edges(kv::g_font.ink['D']), cell('D', 1, 3, 13, 15));
-  EXPECT_EQ(Edges(kv::g_font.ink[255]), cell(255, kCell - 2, kCell - 2, kCell, kCell));
+  struct Case {
+    int glyph;
+    std::tuple<int, int, int, int> ink, scaled;
+  };
+  const Case cases[] = {
+      {'A', cell('A', 3, 5, 4, 6), cell('A', 2, 4, 5, 7)},
+      {'B', cell('B', 0, 0, kCell, kCell), cell('B', 0, 0, kCell, kCell)},
+      {'D', cell('D', 2, 4, 12, 14), cell('D', 1, 3, 13, 15)},
+      {255, cell(255, kCell - 1, kCell - 1, kCell, kCell), cell(255, kCell - 2, kCell - 2, kCell, kCell)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Edges(kv::g_font.ink[static_cast<size_t>(c.glyph)]), c.ink) << c.glyph;
+    EXPECT_EQ(Edges(kv::VisiblePart(c.glyph, 1.0f)), c.ink) << c.glyph;
+    for (float scale : {0.5f, 2.0f}) EXPECT_EQ(Edges(kv::VisiblePart(c.glyph, scale)), c.scaled) << c.glyph;
+  }
   for (int blank : {int{'C'}, int{' '}, 0})
-    EXPECT_LE(kv::g_font.ink[static_cast<size_t>(blank)].right,
-              kv::g_font.ink[static_cast<size_t>(blank)].left)
-        << blank;
+    for (float scale : {1.0f, 2.0f}) {
+      const kv::Rect part = kv::VisiblePart(blank, scale);
+      EXPECT_LE(part.right, part.left) << blank << " at " << scale;
+    }
 }
 
 // Cells that start beyond the sheet have no ink, whatever the cell size.
