@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The engine against its peers — plain SDL, SFML 2.5 and Allegro 5 — on the same
 # scenes, on both of SDL's renderers, under a virtual X display of its own:
-#   bash bench/peers/run.sh [SECONDS]      (timed seconds per program and scene; 5)
+#   bash bench/peers/run.sh [SECONDS [ROUNDS]]
+# (timed seconds per program and scene, 5; rounds over every contender, 3: each figure
+# is the median of its rounds, which run in turn so that a busy moment of a shared
+# machine hits all contenders alike rather than one of them)
 # Builds the engine (Release, build/peers-engine) and the peer programs (build/peers),
 # then writes a Markdown table of milliseconds per frame to build/peers/report.md and
 # to standard output. SFML and Allegro draw with OpenGL only; they count in the
@@ -10,6 +13,11 @@
 # of the engine's own build (bench/figures, bench/resources, bench/network).
 set -euo pipefail
 seconds=${1:-5}
+rounds=${2:-3}
+[[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ && "$rounds" =~ ^[1-9][0-9]*$ ]] || {
+  echo "usage: bash bench/peers/run.sh [SECONDS [ROUNDS]]" >&2
+  exit 2
+}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 engine_build="$root/build/peers-engine"
 peers_build="$root/build/peers"
@@ -68,24 +76,41 @@ contenders=(
 )
 declare -A ms renderer_name
 
-for family in opengl software; do
-  for entry in "${contenders[@]}"; do
-    IFS='|' read -r label program mode families text <<<"$entry"
-    [[ " $families " == *" $family "* ]] || continue
-    [ -x "$peers_build/$program" ] || continue
+declare -A runs
+for round in $(seq 1 "$rounds"); do
+  for family in opengl software; do
+    for entry in "${contenders[@]}"; do
+      IFS='|' read -r label program mode families text <<<"$entry"
+      [[ " $families " == *" $family "* ]] || continue
+      [ -x "$peers_build/$program" ] || continue
+      for scene in "${scenes[@]}"; do
+        [ "$scene" != text2000 ] || [ "$text" = yes ] || continue
+        echo "== round $round of $rounds, $family: $label, $scene"
+        if out=$(SDL_RENDER_DRIVER=$family timeout $((seconds * 4 + 60)) \
+          "$peers_build/$program" "$scene" "$seconds" $mode 2>&1); then
+          value=$(sed -n 's/^ms: //p' <<<"$out")
+          runs["$family|$label|$scene"]+=" $value"
+          renderer_name["$family|$program"]=$(sed -n 's/^renderer: //p' <<<"$out")
+          echo "   $value ms per frame"
+        else
+          echo "   failed: $(tail -n 3 <<<"$out" | tr '\n' ' ')"
+        fi
+      done
+    done
+  done
+done
+# The median of each figure's rounds; a figure with no good round failed.
+for key in "${!runs[@]}"; do
+  ms["$key"]=$(tr ' ' '\n' <<<"${runs[$key]}" | sed '/^$/d' | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+done
+for entry in "${contenders[@]}"; do
+  IFS='|' read -r label program _ families text <<<"$entry"
+  [ -x "$peers_build/$program" ] || continue
+  for family in $families; do
     for scene in "${scenes[@]}"; do
       [ "$scene" != text2000 ] || [ "$text" = yes ] || continue
-      echo "== $family: $label, $scene"
-      if out=$(SDL_RENDER_DRIVER=$family timeout $((seconds * 4 + 60)) \
-        "$peers_build/$program" "$scene" "$seconds" $mode 2>&1); then
-        value=$(sed -n 's/^ms: //p' <<<"$out")
-        ms["$family|$label|$scene"]=$value
-        renderer_name["$family|$program"]=$(sed -n 's/^renderer: //p' <<<"$out")
-        echo "   $value ms per frame"
-      else
-        echo "   failed: $(tail -n 3 <<<"$out" | tr '\n' ' ')"
-        ms["$family|$label|$scene"]=failed
-      fi
+      [ -n "${runs["$family|$label|$scene"]:-}" ] || ms["$family|$label|$scene"]=failed
     done
   done
 done
@@ -163,7 +188,7 @@ report="$peers_build/report.md"
     "software family — ${renderer_name[software|peer_engine]:-?}."
   echo "Versions: SDL $(version libsdl2-dev), SFML $(version libsfml-dev), Allegro $(version liballegro5-dev)."
   echo
-  echo "Milliseconds per frame (median of 5 timed runs after a warm-up, lower is better)," \
+  echo "Milliseconds per frame (the median of $rounds rounds, each the median of 5 timed runs after a warm-up; lower is better)," \
     "and in brackets the ratio to the fastest peer (not the engine) of the same renderer family."
   echo "One 32 × 32 texture, alpha-blended; sprites rotated, scaled, tinted and moved every frame."
   echo "SFML and Allegro have no software renderer of SDL's kind: they are in the OpenGL family only."
