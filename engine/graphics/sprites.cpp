@@ -34,6 +34,23 @@ void QueueOnLayer(SpriteRequest& request, int x, int y, int layer) {
   QueueSprite(request);
 }
 
+// A whole texture of that size (the texture's own, not the size the image was
+// registered with).
+void QueueTexture(platform::Texture* texture, int width, int height, int x, int y, int layer,
+                  float angle, float scale, uint32_t colour) {
+  ++g_scene.spriteCalls;
+  if (!texture) return;  // the registry had no picture at all: nothing to draw
+  SpriteRequest request;
+  request.texture = texture;
+  request.angle = DegreesToRadians(angle);
+  request.width = TruncatedSize(static_cast<float>(width) * scale);
+  request.height = TruncatedSize(static_cast<float>(height) * scale);
+  request.scale = scale;
+  request.colour = colour;
+  request.fragment = false;
+  QueueOnLayer(request, x, y, layer);
+}
+
 }  // namespace
 
 float DegreesToRadians(float degrees) {
@@ -60,7 +77,9 @@ platform::Texture* ImageTexture(const wchar_t* name) {
 void DrawSprite(const wchar_t* name, int x, int y, int layer, float angle, float scale,
                 uint32_t colour) {
   if (!g_scene.initialised) return;
-  DrawTextureSprite(ImageTexture(name), x, y, layer, angle, scale, colour);
+  // The name index holds the texture's size too: the texture itself is not read here.
+  const DrawnImage image = GetDrawnImage(name);
+  QueueTexture(image.texture, image.width, image.height, x, y, layer, angle, scale, colour);
 }
 
 void DrawSpriteF(const wchar_t* name, int x, int y, int left, int top, int right, int bottom,
@@ -73,18 +92,8 @@ void DrawSpriteF(const wchar_t* name, int x, int y, int left, int top, int right
 void DrawTextureSprite(platform::Texture* texture, int x, int y, int layer, float angle,
                        float scale, uint32_t colour) {
   if (!g_scene.initialised) return;
-  ++g_scene.spriteCalls;
-  if (!texture) return;  // the registry had no picture at all: nothing to draw
-  SpriteRequest request;
-  request.texture = texture;
-  request.angle = DegreesToRadians(angle);
-  // The texture's own size, not the size the image was registered with.
-  request.width = TruncatedSize(static_cast<float>(texture->width) * scale);
-  request.height = TruncatedSize(static_cast<float>(texture->height) * scale);
-  request.scale = scale;
-  request.colour = colour;
-  request.fragment = false;
-  QueueOnLayer(request, x, y, layer);
+  QueueTexture(texture, texture ? texture->width : 0, texture ? texture->height : 0, x, y, layer,
+               angle, scale, colour);
 }
 
 void DrawTextureFragment(platform::Texture* texture, int x, int y, int left, int top, int right,

@@ -47,8 +47,8 @@ bool BorrowFallback(ImageRecord& record, bool sizeKnown) {
 
 ImageRecord& Append(ImageRecord&& record) {
   ++g_resources.textureUsers[record.texture];
-  g_resources.imageIndex[record.name] = g_resources.images.size();
   g_resources.images.push_back(std::move(record));
+  g_resources.imageIndex.Insert(g_resources.images, g_resources.images.size() - 1);
   return g_resources.images.back();
 }
 
@@ -79,9 +79,8 @@ ImageRecord* LoadBySearch(std::wstring_view name) {
 }
 
 ImageRecord* Lookup(std::wstring_view name) {
-  const auto it = g_resources.imageIndex.find(name);
-  if (it == g_resources.imageIndex.end()) return nullptr;
-  return &g_resources.images[it->second];
+  const ImageIndex::Entry* entry = g_resources.imageIndex.Find(name, g_resources.images);
+  return entry ? &g_resources.images[entry->position] : nullptr;
 }
 
 ImageRecord* FindOrLoad(std::wstring_view name) {
@@ -105,6 +104,17 @@ ImageRecord* GetImage(const wchar_t* name) {
 
 ImageRecord* GetImage(const std::wstring& name) { return FindOrLoad(name); }
 
+DrawnImage GetDrawnImage(const wchar_t* name) {
+  const std::wstring_view key = name ? std::wstring_view(name) : std::wstring_view();
+  if (const ImageIndex::Entry* entry = g_resources.imageIndex.Find(key, g_resources.images)) {
+    CountUse(g_resources.images[entry->position]);
+    return {entry->texture, entry->textureWidth, entry->textureHeight};
+  }
+  const ImageRecord* record = LoadBySearch(key);
+  if (!record || !record->texture) return {};
+  return {record->texture, record->texture->width, record->texture->height};
+}
+
 void LoadImageFromPath(const std::wstring& path) {
   const std::wstring key = FileNamePart(path);
   if (Lookup(key)) return;
@@ -121,11 +131,10 @@ void LoadImageFromPath(const std::wstring& path) {
 }
 
 void DeleteImage(const std::wstring& name) {
-  const auto it = g_resources.imageIndex.find(name);
-  if (it == g_resources.imageIndex.end()) return;
-  const size_t index = it->second;
-  g_resources.imageIndex.erase(it);
   std::vector<ImageRecord>& list = g_resources.images;
+  const uint32_t erased = g_resources.imageIndex.Erase(name, list);
+  if (erased == ImageIndex::kEmpty) return;
+  const size_t index = erased;
   platform::Texture* texture = list[index].texture;
   // The first record's texture is the fallback of every failed picture, and a
   // texture that other records still draw with stays too.
@@ -138,10 +147,7 @@ void DeleteImage(const std::wstring& name) {
     else
       g_resources.deletedTextures.push_back(texture);  // sprites of this frame may use it
   }
-  if (index + 1 != list.size()) {
-    list[index] = std::move(list.back());
-    g_resources.imageIndex[list[index].name] = index;
-  }
+  if (index + 1 != list.size()) list[index] = std::move(list.back());
   list.pop_back();
 }
 
@@ -176,7 +182,7 @@ void ReleaseAllImages() {
   g_resources.retainedTextures.clear();
   ReleaseDeletedTextures();
   g_resources.images.clear();
-  g_resources.imageIndex.clear();
+  g_resources.imageIndex.Clear();
 }
 
 int ImageCount() { return static_cast<int>(g_resources.images.size()); }

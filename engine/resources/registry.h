@@ -27,6 +27,15 @@ struct ImageRecord {
 ImageRecord* GetImage(const std::wstring& name);
 // The same without building a string: what per-frame drawing calls use.
 ImageRecord* GetImage(const wchar_t* name);
+// What a sprite needs of a picture: its texture and the texture's own size.
+struct DrawnImage {
+  platform::Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+};
+// GetImage for the drawing path: the same loading and use count, but read from the
+// name index alone for a registered name (no null texture unless no record exists).
+DrawnImage GetDrawnImage(const wchar_t* name);
 // Something outside the registry (an animation) draws with this registered texture
 // for the rest of the run: deleting its picture then leaves the texture alive until
 // unload. Textures the registry does not know are left alone.

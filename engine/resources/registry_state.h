@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file_name.h"
+#include "resources/image_index.h"
 #include "resources/registry.h"
 #include "resources/sound_record.h"
 
@@ -36,7 +37,7 @@ struct ResourceState {
   // Records in registration order (deletion moves the last into the gap); the
   // indexes map each name to its position and are kept in step with every change.
   std::vector<ImageRecord> images;
-  NameIndex imageIndex;
+  ImageIndex imageIndex;
   std::vector<std::unique_ptr<SoundRecord>> sounds;
   NameIndex soundIndex;
   // How many records draw with each texture: one owner plus any failed images

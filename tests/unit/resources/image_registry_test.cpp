@@ -251,6 +251,27 @@ TEST(ImageRegistry, DeletionMovesTheLastRecordAndKeepsLookupsRight) {
   EXPECT_TRUE(NotFoundLines().empty());
 }
 
+TEST(ImageRegistry, DrawingCountsItsUsesAndFollowsMovedRecords) {
+  kv::ResourceIni(nullptr);
+  WriteFile("a.png", SolidPng(2, 3));
+  WriteFile("b.png", SolidPng(4, 5));
+  kv::GetDrawnImage(L"a.png");
+  const kv::DrawnImage b = kv::GetDrawnImage(L"b.png");
+  kv::DeleteRes(L"a.png");  // b moves into a's place
+  const kv::DrawnImage moved = kv::GetDrawnImage(L"b.png");
+  EXPECT_EQ(moved.texture, b.texture);
+  EXPECT_EQ(moved.width, 4);
+  EXPECT_EQ(moved.height, 5);
+  EXPECT_EQ(kv::ImageAt(1)->useCount, 2);
+  EXPECT_EQ(kv::ImageCount(), 2);
+  // No name is the empty name: not found, drawn as the default.
+  const kv::DrawnImage none = kv::GetDrawnImage(nullptr);
+  EXPECT_EQ(none.texture, DefaultTexture());
+  EXPECT_EQ(none.width, 64);
+  EXPECT_EQ(kv::GetDrawnImage(L"").texture, DefaultTexture());
+  EXPECT_EQ(kv::ImageCount(), 3);
+}
+
 TEST(ImageRegistry, DeletingAFailedPictureKeepsTheSharedDefault) {
   kv::ResourceIni(nullptr);
   kv::GetImage(L"lost1.png");
