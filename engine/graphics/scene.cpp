@@ -11,6 +11,7 @@ namespace kv {
 KV_STATE SceneState g_scene;
 
 void DrawSpritesOnLayer(int layer) {
+  if (!g_scene.spriteLayers.Holds(layer)) return;
   for (const SpriteRequest& r : g_scene.sprites) {
     if (r.layer != layer) continue;
     platform::SpriteSetTransform(platform::Transformation2D(
@@ -21,7 +22,7 @@ void DrawSpritesOnLayer(int layer) {
 }
 
 void DrawLinesOnLayer(int layer) {
-  if (g_scene.lines.empty()) return;
+  if (!g_scene.lineLayers.Holds(layer)) return;
   platform::LineSetAntialias(true);
   for (const LineRequest& r : g_scene.lines) {
     if (r.layer != layer) continue;
@@ -66,17 +67,24 @@ bool IsVisible(int x, int y, int width, int height) {
 void EndSceneFrame() {
   g_scene.animationCalls = g_scene.spriteCalls = g_scene.lineCalls = 0;
   g_scene.visibleAnimations = 0;
-  g_scene.sprites.clear();
-  g_scene.lines.clear();
+  ClearSceneQueues();
 }
 
 void ClearSceneQueues() {
   g_scene.sprites.clear();
   g_scene.lines.clear();
+  g_scene.spriteLayers = g_scene.lineLayers = LayerSpan{};
 }
 
-void QueueSprite(const SpriteRequest& request) { g_scene.sprites.push_back(request); }
-void QueueLine(const LineRequest& request) { g_scene.lines.push_back(request); }
+void QueueSprite(const SpriteRequest& request) {
+  g_scene.sprites.push_back(request);
+  g_scene.spriteLayers.Add(request.layer);
+}
+
+void QueueLine(const LineRequest& request) {
+  g_scene.lines.push_back(request);
+  g_scene.lineLayers.Add(request.layer);
+}
 
 void SetScreenSizeFromDevice() {
   g_scene.screen.right = g_graphics.present.backBufferWidth;

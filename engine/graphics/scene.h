@@ -1,6 +1,7 @@
 // The scene manager: layered draw queues filled during the frame and drawn once by
 // the render pass, the viewport, and the visibility rule for world layers.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct LineRequest {
   uint32_t colour = 0xFFFFFFFF;
 };
 
+struct LayerSpan {
+  int low = INT_MAX, high = INT_MIN;  // empty
+  void Add(int layer) {
+    if (layer < low) low = layer;
+    if (layer > high) high = layer;
+  }
+  bool Holds(int layer) const { return layer >= low && layer <= high; }
+};
+
 struct SceneState {
   bool spriteObject = false;
   bool lineObject = false;
@@ -36,6 +46,9 @@ struct SceneState {
   std::vector<SpriteRequest> sprites;
   std::vector<AnimationRecord> animations;  // lives for the whole run, never shrinks
   std::vector<LineRequest> lines;
+  // The lowest and highest layer of this frame's queued sprites and lines, so that
+  // the pass over each layer skips the queues where they hold nothing for it.
+  LayerSpan spriteLayers, lineLayers;
   int animationCalls = 0;
   int spriteCalls = 0;
   int lineCalls = 0;

@@ -65,6 +65,9 @@ size_t ImageIndex::SlotOf(uint32_t hash, uint32_t position) const {
 
 const ImageIndex::Entry* ImageIndex::Find(std::wstring_view name,
                                           const std::vector<ImageRecord>& records) const {
+  // The picture found last, drawn again (particles, tiles, glyph-like sprites).
+  if (next_ > 0 && next_ <= entries_.size() && NameMatches(entries_[next_ - 1], name, records))
+    return &entries_[next_ - 1];
   if (inOrder_ && next_ < entries_.size() && NameMatches(entries_[next_], name, records))
     return &entries_[next_++];
   const size_t i = FindSlot(name, Hash(name), records);

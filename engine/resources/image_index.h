@@ -4,8 +4,9 @@
 // first characters and what drawing needs of the texture, so that a lookup by a
 // short name reads the table and one line, and a sprite is queued without touching
 // the record's name or the texture. Pictures load on first use, so a frame tends to
-// draw them in the records' order: while lookups follow that order, the next entry
-// is tried before the table.
+// draw them in the records' order: the entry found last (a picture drawn many times
+// over) and, while lookups follow that order, the next entry are tried before the
+// table.
 #pragma once
 #include <cstddef>
 #include <cstdint>

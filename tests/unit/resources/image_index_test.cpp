@@ -117,7 +117,18 @@ TEST(ImageIndex, LookupsInTheRecordsOrderStillCompareTheWholeName) {
     EXPECT_EQ(t.At(Numbered(prefix, 9)), -1) << prefix;
     EXPECT_EQ(t.At(Numbered(prefix, 3)), 3) << prefix;
     EXPECT_EQ(t.At(Numbered(prefix, 2)), 2) << prefix;
+    // The last entry found is tried first too: the same name again, then neighbours.
+    EXPECT_EQ(t.At(Numbered(prefix, 2)), 2) << prefix;
+    EXPECT_EQ(t.At(Numbered(prefix, 8)), -1) << prefix;
+    EXPECT_EQ(t.At(Numbered(prefix, 1)), 1) << prefix;
   }
+  // A deleted last entry is not found again.
+  Table t;
+  for (int i = 0; i < 3; ++i) t.Add(Numbered(L"d", i));
+  EXPECT_EQ(t.At(Numbered(L"d", 2)), 2);
+  EXPECT_EQ(t.Remove(Numbered(L"d", 2)), 2);
+  EXPECT_EQ(t.At(Numbered(L"d", 2)), -1);
+  EXPECT_EQ(t.At(Numbered(L"d", 1)), 1);
 }
 
 TEST(ImageIndex, DeletionMovesTheLastRecordIntoTheGap) {
