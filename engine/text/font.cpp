@@ -78,11 +78,10 @@ void MeasureGlyphInk() {
   }
 }
 
-Rect VisiblePart(int glyph, float scale) {
+Rect VisiblePart(int glyph, const Rect& cell, float scale) {
   const Rect& ink = g_font.ink[static_cast<size_t>(glyph)];
   // At scale 1 text lies on whole pixels, so every pixel samples one texel only.
   if (scale == 1.0f || ink.right <= ink.left) return ink;
-  const Rect cell = GlyphSource(glyph, g_font.cellSize);
   return Rect{std::max(ink.left - 1, cell.left), std::max(ink.top - 1, cell.top),
               std::min(ink.right + 1, cell.right), std::min(ink.bottom + 1, cell.bottom)};
 }

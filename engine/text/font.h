@@ -37,10 +37,10 @@ Rect GlyphSource(int glyph, int cellSize);
 // Finds each cell's ink on the current sheet (`ink`); call whenever the sheet or the
 // cell size changes.
 void MeasureGlyphInk();
-// The part of a glyph's cell that can show anything when drawn at `scale`: its ink,
-// and at any scale but 1 (where filtering reaches into neighbouring texels) one texel
-// more around it within the cell.
-Rect VisiblePart(int glyph, float scale);
+// The part of a glyph's cell (`cell`, its GlyphSource) that can show anything when
+// drawn at `scale`: its ink, and at any scale but 1 (where filtering reaches into
+// neighbouring texels) one texel more around it within the cell.
+Rect VisiblePart(int glyph, const Rect& cell, float scale);
 
 // The metrics file: 256 two-byte records, the first byte of each a signed width.
 // Widths of records the bytes do not reach are 0.

@@ -70,7 +70,7 @@ class Layout {
     const Rect source = GlyphSource(g, g_font.cellSize);
     platform::SpriteSetTransform(platform::Transformation2D(
         r_.scale, 0, 0, 0, static_cast<float>(r_.x + pen_), static_cast<float>(r_.y + lineOffset_)));
-    platform::SpriteDrawVisible(g_font.sheet, source, VisiblePart(g, r_.scale), r_.colour);
+    platform::SpriteDrawVisible(g_font.sheet, source, VisiblePart(g, source, r_.scale), r_.colour);
   }
 
   const TextRequest& r_;

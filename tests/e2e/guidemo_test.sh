@@ -26,11 +26,8 @@ cp "$SRC/samples/data/sampleGUI.gui" "$WORK/run/"
 cp "$SRC"/samples/data/{btn,btn_hover,btn_press,panel1,panel2}.png "$WORK/run/pictures/"
 cd "$WORK/run" || e2e_fail "no folder $WORK/run"
 "$BUILD/samples/guidemo/guidemo" &
-pid=$!
-E2E_PIDS="$E2E_PIDS $pid"
 # Found by process: the Cyrillic title is only in _NET_WM_NAME.
-id=$(e2e_window_of_pid "$pid")
-[ -n "$id" ] || e2e_fail "guidemo shows no window"
+e2e_started_window guidemo
 title=$(e2e_window_title "$id")
 [ "$title" = "Демонстрация ГУИ" ] || e2e_fail "the window is titled '$title'"
 

@@ -67,6 +67,16 @@ e2e_window_of_pid() {
   echo "$id"
 }
 
+# Takes the program just started in the background ($!) into the test: ended at
+# cleanup, its window found by process. Sets pid and id; fails naming WHAT when no
+# window shows.   e2e_started_window WHAT
+e2e_started_window() {
+  pid=$!
+  E2E_PIDS="$E2E_PIDS $pid"
+  id=$(e2e_window_of_pid "$pid")
+  [ -n "$id" ] || e2e_fail "$1 shows no window"
+}
+
 # A window's title in UTF-8. SDL writes WM_NAME in the C locale's bytes, so a Cyrillic
 # title is only right in _NET_WM_NAME (and xdotool cannot match it by name).
 e2e_window_title() {

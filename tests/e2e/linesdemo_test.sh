@@ -15,11 +15,7 @@ cp "$SRC/samples/data/drag.png" "$SRC/samples/data/Arial32.tga" "$WORK/run/pictu
 cp "$SRC/samples/data/Arial32.dat" "$WORK/run/"
 cd "$WORK/run" || e2e_fail "no folder $WORK/run"
 "$BUILD/samples/linesdemo/linesdemo" 2>stderr.txt &
-pid=$!
-E2E_PIDS="$E2E_PIDS $pid"
-
-id=$(e2e_window_of_pid "$pid")
-[ -n "$id" ] || e2e_fail "linesdemo shows no window"
+e2e_started_window linesdemo
 title=$(e2e_window_title "$id")
 [ "$title" = "Новые возможности: Line, FullScreen, SpriteFragment" ] ||
   e2e_fail "the window is titled '$title'"
@@ -91,10 +87,7 @@ cp "$SRC/samples/data/Arial32.tga" "$WORK/bare/fonts/"
 cp "$SRC/samples/data/Arial32.dat" "$WORK/bare/"
 cd "$WORK/bare" || e2e_fail "no folder $WORK/bare"
 "$BUILD/samples/linesdemo/linesdemo" 2>stderr.txt &
-pid=$!
-E2E_PIDS="$E2E_PIDS $pid"
-id=$(e2e_window_of_pid "$pid")
-[ -n "$id" ] || e2e_fail "linesdemo without drag.png shows no window"
+e2e_started_window "linesdemo without drag.png"
 sleep 3
 kill -0 "$pid" 2>/dev/null || e2e_fail "linesdemo without drag.png ended by itself"
 escape "without drag.png"

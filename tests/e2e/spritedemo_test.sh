@@ -10,11 +10,8 @@ mkdir -p "$WORK/run/pictures"
 cp "$SRC/samples/data/star.png" "$WORK/run/pictures/"
 cd "$WORK/run"
 "$BUILD/samples/spritedemo/spritedemo" &
-pid=$!
-E2E_PIDS="$E2E_PIDS $pid"
 # Found by process: a Cyrillic title cannot be matched by name.
-id=$(e2e_window_of_pid "$pid")
-[ -n "$id" ] || e2e_fail "spritedemo shows no window"
+e2e_started_window spritedemo
 title=$(e2e_window_title "$id")
 [ "$title" = "Спрайт" ] || e2e_fail "the window is titled '$title'"
 

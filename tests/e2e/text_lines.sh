@@ -26,13 +26,10 @@ text_box_count() {
 
 text_demo_check() {
   local program=$1 title=$2 font_line=$3
+  local pid id
   "$BUILD/samples/$program/$program" &
-  local pid=$!
-  E2E_PIDS="$E2E_PIDS $pid"
   # Found by process: the Cyrillic title is only in _NET_WM_NAME.
-  local id
-  id=$(e2e_window_of_pid "$pid")
-  [ -n "$id" ] || e2e_fail "$program shows no window"
+  e2e_started_window "$program"
   local shown
   shown=$(e2e_window_title "$id")
   [ "$shown" = "$title" ] || e2e_fail "the window is titled '$shown'"

@@ -68,15 +68,18 @@ TEST_F(GlyphInk, InkIsTheInkedTexelsAndAtOtherScalesOneMoreWithinTheCell) {
       {'D', cell('D', 2, 4, 12, 14), cell('D', 1, 3, 13, 15)},
       {255, cell(255, kCell - 1, kCell - 1, kCell, kCell), cell(255, kCell - 2, kCell - 2, kCell, kCell)},
   };
+  const auto visible = [](int glyph, float scale) {
+    return Edges(kv::VisiblePart(glyph, kv::GlyphSource(glyph, kCell), scale));
+  };
   for (const Case& c : cases) {
     EXPECT_EQ(Edges(kv::g_font.ink[static_cast<size_t>(c.glyph)]), c.ink) << c.glyph;
-    EXPECT_EQ(Edges(kv::VisiblePart(c.glyph, 1.0f)), c.ink) << c.glyph;
-    for (float scale : {0.5f, 2.0f}) EXPECT_EQ(Edges(kv::VisiblePart(c.glyph, scale)), c.scaled) << c.glyph;
+    EXPECT_EQ(visible(c.glyph, 1.0f), c.ink) << c.glyph;
+    for (float scale : {0.5f, 2.0f}) EXPECT_EQ(visible(c.glyph, scale), c.scaled) << c.glyph;
   }
   for (int blank : {int{'C'}, int{' '}, 0})
     for (float scale : {1.0f, 2.0f}) {
-      const kv::Rect part = kv::VisiblePart(blank, scale);
-      EXPECT_LE(part.right, part.left) << blank << " at " << scale;
+      const auto part = visible(blank, scale);
+      EXPECT_LE(std::get<2>(part), std::get<0>(part)) << blank << " at " << scale;
     }
 }
 
