@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libx11-dev
+  libsdl2-dev libsdl2-image-dev libx11-dev libegl-mesa0 libgl1-mesa-dri
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
   qt6-base-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -150,6 +150,12 @@ bool CreateDevice(Window* window, PresentParams& params) {
   // the engine owns the renderer, so draws may always wait for the frame's flush.
   if (!SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1"))
     ReportFailedCall("SDL_SetHint(SDL_HINT_RENDER_BATCHING)");
+  // The renderer draws flat layers and never tests depth, yet SDL asks OpenGL for a
+  // 16-bit depth buffer unless told otherwise. Mesa's software rasteriser keeps its
+  // fast paths (a screen-aligned quad drawn as one rectangle, linear shading) for
+  // framebuffers without one.
+  if (SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0) != 0)
+    ReportFailedCall("SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE)");
   g_dev.renderer = SDL_CreateRenderer(sdl, -1, 0);
   if (!g_dev.renderer) {
     ReportFailedCall("SDL_CreateRenderer");
@@ -241,6 +247,18 @@ void FailDeviceCreation(bool fail) { g_dev.failCreation = fail; }
 int ResetCount() { return g_dev.resets; }
 int PresentCount() { return g_dev.presents; }
 void QuitAfterPresents(int presents) { g_dev.quitAfterPresents = presents; }
+std::string RendererName() {
+  SDL_RendererInfo info;
+  if (!g_dev.renderer || SDL_GetRendererInfo(g_dev.renderer, &info) != 0) return {};
+  return info.name;
+}
+int RendererDepthBits() {
+  if (RendererName() != "opengl") return -1;
+  // SDL asks the current context; a framebuffer without a depth attachment answers
+  // the query with an error, which means no bits.
+  int bits = 0;
+  return SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits) == 0 ? bits : 0;
+}
 void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
                      std::optional<DisplayMode> desktop) {
   g_dev.modes = std::move(modes);

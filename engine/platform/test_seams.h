@@ -25,6 +25,10 @@ int ResetCount();
 int PresentCount();
 // Posts a quit once this many frames have been presented (0: never).
 void QuitAfterPresents(int presents);
+// The renderer's name ("opengl", "software", …) and, for OpenGL, the depth bits of the
+// framebuffer it draws into (0 without a depth buffer; -1 when not OpenGL).
+std::string RendererName();
+int RendererDepthBits();
 // Display modes reported instead of the real ones.
 void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
                      std::optional<DisplayMode> desktop);

@@ -191,6 +191,16 @@ TEST(FullScreen, MatchingModeGivesAFullScreenBackBuffer) {
   EXPECT_EQ(kv::g_scene.screen.bottom, 600);
 }
 
+// The engine draws flat layers: a depth buffer would only cost, and Mesa's software
+// rasteriser gives up its rectangle paths for a framebuffer that has one.
+TEST(DeviceOpenGl, DrawsWithoutADepthBuffer) {
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  IniEngine(nullptr, nullptr, 0, L"depth", 200, 100, false, 0xFF000000);
+  ASSERT_TRUE(kv::g_graphics.initialised);
+  ASSERT_EQ(seams::RendererName(), "opengl");
+  EXPECT_EQ(seams::RendererDepthBits(), 0);
+}
+
 }  // namespace
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
