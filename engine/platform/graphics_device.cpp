@@ -227,6 +227,7 @@ void PresentFrame() {
   FlushSpriteBatch();
   if (g_dev.keepFrames) g_dev.lastFrame = ReadPixelsNow(g_dev.lastWidth, g_dev.lastHeight);
   SDL_RenderPresent(g_dev.renderer);
+  SpritesPresented();
   if (g_dev.quitAfterPresents > 0 && g_dev.presents == g_dev.quitAfterPresents) PostQuit(0);
 }
 

@@ -33,6 +33,8 @@ SDL_Texture* NativeTexture(Texture* texture);
 void DropNativeTextures(bool rendererAlive);
 // Sprite batch and line drawer flush pending vertices before the frame changes.
 void FlushSpriteBatch();
+// SDL has drawn everything submitted so far (the frame was presented).
+void SpritesPresented();
 
 // False when an SDL render call failed (`result` nonzero); each call name is
 // reported once per run with SDL's message, so a fault shows in the log without

@@ -8,6 +8,7 @@
 #include "platform/draw_recorder.h"
 #include "platform/graphics_device.h"
 #include "platform/sdl_internal.h"
+#include "platform/test_seams.h"
 
 #include "base/global_order.h"
 
@@ -21,11 +22,23 @@ struct SpriteBatch {
   Texture* texture = nullptr;  // the texture of the pending run
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  // What SDL still holds unsubmitted: runs of the same texture that it will join into
+  // one draw call.
+  SDL_Texture* queuedTexture = nullptr;
+  size_t queuedIndices = 0;
 };
 
 KV_STATE SpriteBatch g_batch;
+bool g_recordSubmissions = false;
+KV_STATE std::vector<seams::SubmittedGeometry> g_submissions;
 
 constexpr size_t kReservedQuads = 4096;
+// The most vertices one draw call reaches OpenGL with. SDL joins consecutive runs of
+// the same texture into one draw, and Mesa's software rasteriser cuts a draw of more
+// than 4 096 vertices into pieces of 4 095, which halves quads: only a piece of whole
+// six-vertex quads is drawn as screen-aligned rectangles (text, unturned sprites),
+// every other piece as triangles, at a much higher cost per quad.
+constexpr size_t kMostIndicesPerDraw = 6 * 682;
 
 SDL_Color ToSdlColour(uint32_t argb) {
   return SDL_Color{static_cast<Uint8>((argb >> 16) & 0xFF), static_cast<Uint8>((argb >> 8) & 0xFF),
@@ -86,7 +99,7 @@ void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t
   const int right = std::min({visible.right, rect.right, texture->width});
   const int bottom = std::min({visible.bottom, rect.bottom, texture->height});
   if (right <= left || bottom <= top) return;
-  if (texture != g_batch.texture) {
+  if (texture != g_batch.texture || g_batch.indices.size() == kMostIndicesPerDraw) {
     FlushSpriteBatch();
     g_batch.texture = texture;
   }
@@ -133,7 +146,22 @@ void SpriteOnLostDevice() {
   g_batch.vertices.clear();
   g_batch.indices.clear();
   g_batch.texture = nullptr;
+  SpritesPresented();
 }
+
+void SpritesPresented() {
+  g_batch.queuedTexture = nullptr;
+  g_batch.queuedIndices = 0;
+  if (g_recordSubmissions) g_submissions.push_back({});
+}
+
+namespace seams {
+void RecordSubmittedGeometry(bool on) {
+  g_recordSubmissions = on;
+  g_submissions.clear();
+}
+const std::vector<SubmittedGeometry>& SubmittedGeometries() { return g_submissions; }
+}  // namespace seams
 
 void SpriteOnResetDevice() {}
 
@@ -141,12 +169,24 @@ void FlushSpriteBatch() {
   SDL_Renderer* renderer = CurrentRenderer();
   SDL_Texture* native =
       renderer && !g_batch.indices.empty() ? NativeTexture(g_batch.texture) : nullptr;
-  if (native)
+  if (native) {
+    // Hand SDL what it holds before this run would join it into too long a draw.
+    if (native != g_batch.queuedTexture) {
+      g_batch.queuedTexture = native;
+      g_batch.queuedIndices = 0;
+    } else if (g_batch.queuedIndices + g_batch.indices.size() > kMostIndicesPerDraw) {
+      RenderCallOk(SDL_RenderFlush(renderer), "SDL_RenderFlush");
+      g_batch.queuedIndices = 0;
+      if (g_recordSubmissions) g_submissions.push_back({});
+    }
+    g_batch.queuedIndices += g_batch.indices.size();
+    if (g_recordSubmissions) g_submissions.push_back({native, g_batch.indices.size()});
     RenderCallOk(SDL_RenderGeometry(renderer, native, g_batch.vertices.data(),
                                     static_cast<int>(g_batch.vertices.size()),
                                     g_batch.indices.data(),
                                     static_cast<int>(g_batch.indices.size())),
                  "SDL_RenderGeometry");
+  }
   g_batch.vertices.clear();
   g_batch.indices.clear();
   g_batch.texture = nullptr;

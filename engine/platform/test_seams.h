@@ -50,6 +50,15 @@ struct RecordedDraw {
 void RecordDraws(bool on);
 std::vector<RecordedDraw>& RecordedDraws();
 
+// While on, what the sprite batch hands to SDL: each SDL_RenderGeometry call's texture
+// and index count, and {nullptr, 0} where SDL was told to draw what it held.
+struct SubmittedGeometry {
+  const void* texture = nullptr;
+  size_t indices = 0;
+};
+void RecordSubmittedGeometry(bool on);
+const std::vector<SubmittedGeometry>& SubmittedGeometries();
+
 // While on, every Present keeps a copy of the frame it shows.
 void KeepPresentedFrames(bool on);
 // The last presented frame when kept, else the back buffer now, as ARGB pixels.

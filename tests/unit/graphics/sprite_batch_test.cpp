@@ -2,7 +2,9 @@
 // device will not take, and device resets that must not cost every texture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,59 @@ TEST_F(SpriteBatch, AResizeKeepsTheTexturesAndALostDeviceUploadsThemAgain) {
   EXPECT_EQ(drawn(), first);
   seams::ForceDeviceState(kv::platform::DeviceState::NotReset);
   EXPECT_EQ(drawn(), first + 1);
+}
+
+// SDL joins consecutive runs of one texture into one draw call. The batch keeps every
+// such draw within 682 quads (Mesa's software rasteriser draws quads as rectangles only
+// in draws of at most 4 096 vertices), whether the quads come as one long run or as
+// many short ones, as lines of text do, and loses none of them on the way.
+TEST_F(SpriteBatch, RunsOfOneTextureReachSdlInDrawsOfAtMost682QuadsAndAllAreDrawn) {
+  namespace p = kv::platform;
+  seams::RecordSubmittedGeometry(true);
+  const kv::Rect redTexel{0, 0, 1, 1};
+  auto position = [](int n) { return std::pair<int, int>{10 + 2 * (n % 190), 10 + 2 * (n / 190)}; };
+  int quads = 0;
+  auto queue = [&](int count) {
+    p::SpriteBegin();
+    for (int end = quads + count; quads < end; ++quads) {
+      const auto [x, y] = position(quads);
+      p::SpriteSetTransform(p::Transformation2D(1.0f, 0, 0, 0, static_cast<float>(x), static_cast<float>(y)));
+      p::SpriteDraw(halves_, &redTexel, 0xFFFFFFFF);
+    }
+    p::SpriteEnd();
+  };
+  p::ClearFrame(0xFF000000 | kBackground);
+  p::BeginScene();
+  queue(1500);
+  for (int run = 0; run < 40; ++run) queue(50);
+  p::EndScene();
+  p::PresentFrame();
+
+  size_t joined = 0, total = 0, longest = 0, draws = 0;
+  for (const seams::SubmittedGeometry& s : seams::SubmittedGeometries()) {
+    if (!s.texture) {
+      joined = 0;
+      continue;
+    }
+    draws += joined == 0;
+    joined += s.indices;
+    total += s.indices;
+    longest = std::max(longest, joined);
+  }
+  EXPECT_EQ(total, 6u * 3500u);
+  EXPECT_LE(longest, 6u * 682u);
+  EXPECT_LE(draws, 7u);  // 3 500 quads need 6 draws; the long run ends one early
+  seams::RecordSubmittedGeometry(false);
+
+  int w = 0, h = 0;
+  const std::vector<uint32_t> frame = seams::ReadBackBuffer(w, h);
+  ASSERT_EQ(w, 400);
+  int missing = 0;
+  for (int n = 0; n < quads; ++n) {
+    const auto [x, y] = position(n);
+    missing += (frame[static_cast<size_t>(y * w + x)] & 0xFFFFFF) != kRed;
+  }
+  EXPECT_EQ(missing, 0);
 }
 
 }  // namespace
