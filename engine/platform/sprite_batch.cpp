@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -20,8 +21,7 @@ struct SpriteBatch {
   bool exists = false;
   Affine2D transform;
   Texture* texture = nullptr;  // the texture of the pending run
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  std::vector<SDL_Vertex> vertices;  // four per quad
   // What SDL still holds unsubmitted: runs of the same texture that it will join into
   // one draw call.
   SDL_Texture* queuedTexture = nullptr;
@@ -32,13 +32,22 @@ KV_STATE SpriteBatch g_batch;
 bool g_recordSubmissions = false;
 KV_STATE std::vector<seams::SubmittedGeometry> g_submissions;
 
-constexpr size_t kReservedQuads = 4096;
-// The most vertices one draw call reaches OpenGL with. SDL joins consecutive runs of
-// the same texture into one draw, and Mesa's software rasteriser cuts a draw of more
-// than 4 096 vertices into pieces of 4 095, which halves quads: only a piece of whole
-// six-vertex quads is drawn as screen-aligned rectangles (text, unturned sprites),
-// every other piece as triangles, at a much higher cost per quad.
-constexpr size_t kMostIndicesPerDraw = 6 * 682;
+// The most quads one draw call reaches OpenGL with. SDL joins consecutive runs of the
+// same texture into one draw, and Mesa's software rasteriser cuts a draw of more than
+// 4 096 vertices (SDL sends six per quad) into pieces of 4 095, which halves quads:
+// only a piece of whole quads is drawn as screen-aligned rectangles (text, unturned
+// sprites), every other piece as triangles, at a much higher cost per quad.
+constexpr size_t kMostQuadsPerDraw = 682;
+constexpr size_t kMostIndicesPerDraw = 6 * kMostQuadsPerDraw;
+
+// The two triangles of every quad of a run, the same for every run: 0 1 2 0 2 3, 4 5 6 …
+constexpr std::array<int, kMostIndicesPerDraw> kQuadIndices = [] {
+  std::array<int, kMostIndicesPerDraw> indices{};
+  for (size_t quad = 0; quad < kMostQuadsPerDraw; ++quad)
+    for (size_t i = 0; i < 6; ++i)
+      indices[6 * quad + i] = static_cast<int>(4 * quad) + std::array{0, 1, 2, 0, 2, 3}[i];
+  return indices;
+}();
 
 SDL_Color ToSdlColour(uint32_t argb) {
   return SDL_Color{static_cast<Uint8>((argb >> 16) & 0xFF), static_cast<Uint8>((argb >> 8) & 0xFF),
@@ -68,12 +77,10 @@ Affine2D Transformation2D(float scale, float centreX, float centreY, float angle
 
 bool CreateSpriteBatch() {
   g_batch.exists = CurrentRenderer() != nullptr;
-  // Room for the quads of a busy screen from the start, so that a frame drawing a
-  // little more than the last (a score gaining a digit) does not allocate; the
-  // buffers still grow for more, once.
+  // Room for the longest run from the start, so that a frame drawing a little more
+  // than the last (a score gaining a digit) never allocates.
   if (g_batch.exists) {
-    g_batch.vertices.reserve(4 * kReservedQuads);
-    g_batch.indices.reserve(6 * kReservedQuads);
+    g_batch.vertices.reserve(4 * kMostQuadsPerDraw);
   }
   return g_batch.exists;
 }
@@ -99,7 +106,7 @@ void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t
   const int right = std::min({visible.right, rect.right, texture->width});
   const int bottom = std::min({visible.bottom, rect.bottom, texture->height});
   if (right <= left || bottom <= top) return;
-  if (texture != g_batch.texture || g_batch.indices.size() == kMostIndicesPerDraw) {
+  if (texture != g_batch.texture || g_batch.vertices.size() == 4 * kMostQuadsPerDraw) {
     FlushSpriteBatch();
     g_batch.texture = texture;
   }
@@ -114,13 +121,11 @@ void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t
   const float u1 = static_cast<float>(right) / static_cast<float>(texture->width);
   const float v1 = static_cast<float>(bottom) / static_cast<float>(texture->height);
   const SDL_Color colour = ToSdlColour(argb);
-  const int base = static_cast<int>(g_batch.vertices.size());
   const Affine2D& m = g_batch.transform;
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x0, y0), colour, SDL_FPoint{u0, v0}});
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y0), colour, SDL_FPoint{u1, v0}});
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y1), colour, SDL_FPoint{u1, v1}});
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x0, y1), colour, SDL_FPoint{u0, v1}});
-  for (int i : {0, 1, 2, 0, 2, 3}) g_batch.indices.push_back(base + i);
 }
 
 }  // namespace
@@ -144,7 +149,6 @@ void SpriteEnd() { FlushSpriteBatch(); }
 
 void SpriteOnLostDevice() {
   g_batch.vertices.clear();
-  g_batch.indices.clear();
   g_batch.texture = nullptr;
   SpritesPresented();
 }
@@ -167,28 +171,26 @@ void SpriteOnResetDevice() {}
 
 void FlushSpriteBatch() {
   SDL_Renderer* renderer = CurrentRenderer();
-  SDL_Texture* native =
-      renderer && !g_batch.indices.empty() ? NativeTexture(g_batch.texture) : nullptr;
+  const size_t indices = g_batch.vertices.size() / 4 * 6;
+  SDL_Texture* native = renderer && indices ? NativeTexture(g_batch.texture) : nullptr;
   if (native) {
     // Hand SDL what it holds before this run would join it into too long a draw.
     if (native != g_batch.queuedTexture) {
       g_batch.queuedTexture = native;
       g_batch.queuedIndices = 0;
-    } else if (g_batch.queuedIndices + g_batch.indices.size() > kMostIndicesPerDraw) {
+    } else if (g_batch.queuedIndices + indices > kMostIndicesPerDraw) {
       RenderCallOk(SDL_RenderFlush(renderer), "SDL_RenderFlush");
       g_batch.queuedIndices = 0;
       if (g_recordSubmissions) g_submissions.push_back({});
     }
-    g_batch.queuedIndices += g_batch.indices.size();
-    if (g_recordSubmissions) g_submissions.push_back({native, g_batch.indices.size()});
+    g_batch.queuedIndices += indices;
+    if (g_recordSubmissions) g_submissions.push_back({native, indices});
     RenderCallOk(SDL_RenderGeometry(renderer, native, g_batch.vertices.data(),
-                                    static_cast<int>(g_batch.vertices.size()),
-                                    g_batch.indices.data(),
-                                    static_cast<int>(g_batch.indices.size())),
+                                    static_cast<int>(g_batch.vertices.size()), kQuadIndices.data(),
+                                    static_cast<int>(indices)),
                  "SDL_RenderGeometry");
   }
   g_batch.vertices.clear();
-  g_batch.indices.clear();
   g_batch.texture = nullptr;
 }
 
