@@ -26,10 +26,15 @@ struct SpriteBatch {
   // one draw call.
   SDL_Texture* queuedTexture = nullptr;
   size_t queuedIndices = 0;
+  // SDL's software renderer turns every screen-aligned quad it is given back into a
+  // copy of a rectangle, at a cost of hundreds of instructions a quad: such quads go
+  // to it as copies straight away.
+  bool copiesUnturned = false;
 };
 
 KV_STATE SpriteBatch g_batch;
 bool g_recordSubmissions = false;
+bool g_copiesAllowed = true;
 KV_STATE std::vector<seams::SubmittedGeometry> g_submissions;
 
 // The most quads one draw call reaches OpenGL with. SDL joins consecutive runs of the
@@ -79,8 +84,12 @@ bool CreateSpriteBatch() {
   g_batch.exists = CurrentRenderer() != nullptr;
   // Room for the longest run from the start, so that a frame drawing a little more
   // than the last (a score gaining a digit) never allocates.
+  SDL_RendererInfo info;
+  g_batch.copiesUnturned = false;
   if (g_batch.exists) {
     g_batch.vertices.reserve(4 * kMostQuadsPerDraw);
+    if (RenderCallOk(SDL_GetRendererInfo(CurrentRenderer(), &info), "SDL_GetRendererInfo"))
+      g_batch.copiesUnturned = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   return g_batch.exists;
 }
@@ -95,6 +104,31 @@ void SpriteSetTransform(const Affine2D& transform) { g_batch.transform = transfo
 
 namespace {
 
+// The part `clipped` of `rect` (texture pixels), unturned and unmirrored, as one copy;
+// the same rectangles SDL's software renderer would make of the quad.
+void CopyUnturned(Texture* texture, const Rect& rect, const Rect& clipped, uint32_t argb) {
+  FlushSpriteBatch();  // what was queued before draws before
+  SDL_Renderer* renderer = CurrentRenderer();
+  SDL_Texture* native = NativeTexture(texture);
+  if (!native) return;
+  const Affine2D& m = g_batch.transform;
+  const auto corner = [&m, &rect](int x, int y) {
+    return Apply(m, static_cast<float>(static_cast<int64_t>(x) - rect.left),
+                 static_cast<float>(static_cast<int64_t>(y) - rect.top));
+  };
+  const SDL_FPoint topLeft = corner(clipped.left, clipped.top);
+  const SDL_FPoint bottomRight = corner(clipped.right, clipped.bottom);
+  const SDL_Rect source{clipped.left, clipped.top, clipped.right - clipped.left,
+                        clipped.bottom - clipped.top};
+  const SDL_FRect target{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                         bottomRight.y - topLeft.y};
+  const SDL_Color colour = ToSdlColour(argb);
+  RenderCallOk(SDL_SetTextureColorMod(native, colour.r, colour.g, colour.b),
+               "SDL_SetTextureColorMod");
+  RenderCallOk(SDL_SetTextureAlphaMod(native, colour.a), "SDL_SetTextureAlphaMod");
+  RenderCallOk(SDL_RenderCopyF(renderer, native, &source, &target), "SDL_RenderCopyF");
+}
+
 // Queues the part `visible` of `rect` (both in texture pixels) where it lies within
 // `rect` drawn at the transform's origin.
 void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t argb) {
@@ -106,6 +140,12 @@ void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t
   const int right = std::min({visible.right, rect.right, texture->width});
   const int bottom = std::min({visible.bottom, rect.bottom, texture->height});
   if (right <= left || bottom <= top) return;
+  const Affine2D& m = g_batch.transform;
+  if (g_batch.copiesUnturned && g_copiesAllowed && m.m12 == 0 && m.m21 == 0 && m.m11 > 0 &&
+      m.m22 > 0) {
+    CopyUnturned(texture, rect, Rect{left, top, right, bottom}, argb);
+    return;
+  }
   if (texture != g_batch.texture || g_batch.vertices.size() == 4 * kMostQuadsPerDraw) {
     FlushSpriteBatch();
     g_batch.texture = texture;
@@ -121,7 +161,6 @@ void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t
   const float u1 = static_cast<float>(right) / static_cast<float>(texture->width);
   const float v1 = static_cast<float>(bottom) / static_cast<float>(texture->height);
   const SDL_Color colour = ToSdlColour(argb);
-  const Affine2D& m = g_batch.transform;
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x0, y0), colour, SDL_FPoint{u0, v0}});
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y0), colour, SDL_FPoint{u1, v0}});
   g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y1), colour, SDL_FPoint{u1, v1}});
@@ -160,6 +199,7 @@ void SpritesPresented() {
 }
 
 namespace seams {
+void CopyUnturnedQuads(bool allowed) { g_copiesAllowed = allowed; }
 void RecordSubmittedGeometry(bool on) {
   g_recordSubmissions = on;
   g_submissions.clear();

@@ -145,6 +145,7 @@ TEST_F(SpriteBatch, AResizeKeepsTheTexturesAndALostDeviceUploadsThemAgain) {
 // many short ones, as lines of text do, and loses none of them on the way.
 TEST_F(SpriteBatch, RunsOfOneTextureReachSdlInDrawsOfAtMost682QuadsAndAllAreDrawn) {
   namespace p = kv::platform;
+  seams::CopyUnturnedQuads(false);  // quads as an OpenGL renderer gets them
   seams::RecordSubmittedGeometry(true);
   const kv::Rect redTexel{0, 0, 1, 1};
   auto position = [](int n) { return std::pair<int, int>{10 + 2 * (n % 190), 10 + 2 * (n / 190)}; };
@@ -190,6 +191,34 @@ TEST_F(SpriteBatch, RunsOfOneTextureReachSdlInDrawsOfAtMost682QuadsAndAllAreDraw
     missing += (frame[static_cast<size_t>(y * w + x)] & 0xFFFFFF) != kRed;
   }
   EXPECT_EQ(missing, 0);
+}
+
+// The software renderer gets unturned quads as copies, not as geometry that it would
+// turn into copies itself: the frame is the same either way, stacking order included.
+TEST_F(SpriteBatch, UnturnedQuadsAsCopiesDrawTheSameFrameAsGeometry) {
+  auto frame = [this](bool copies) {
+    seams::CopyUnturnedQuads(copies);
+    kv::DrawTextureSprite(halves_, 10, 10, 0, 0.0f, 1.0f, 0xFFFFFFFF);
+    kv::DrawTextureSprite(halves_, 40, 10, 0, 0.0f, 1.5f, 0x80FF8040);  // tinted, see-through
+    kv::DrawTextureSprite(halves_, 80, 10, 0, 0.0f, 0.5f, 0xC0FFFFFF);
+    kv::DrawTextureFragment(halves_, 100, 40, 4, -4, 24, 12, 0, 0.0f, 2.0f, 0xFFFFFFFF);
+    kv::DrawTextureSprite(halves_, -6, 60, 0, 0.0f, 1.0f, 0xFFFFFFFF);  // partly off screen
+    // Unturned, turned over it, unturned over both.
+    kv::DrawTextureSprite(halves_, 150, 40, 0, 0.0f, 2.0f, 0xFFFFFFFF);
+    kv::DrawTextureSprite(halves_, 160, 50, 0, 0.7f, 2.0f, 0xFF40FF40);
+    kv::DrawTextureSprite(halves_, 170, 60, 0, 0.0f, 1.0f, 0xFFFF4040);
+    Work();
+    int w = 0, h = 0;
+    return seams::ReadBackBuffer(w, h);
+  };
+  const std::vector<uint32_t> geometry = frame(false);
+  const std::vector<uint32_t> copies = frame(true);
+  ASSERT_EQ(geometry.size(), copies.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < geometry.size(); ++i) differing += geometry[i] != copies[i];
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(At(12, 18), kRed);
+  EXPECT_EQ(At(22, 18), kGreen);
 }
 
 }  // namespace
