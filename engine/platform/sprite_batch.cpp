@@ -105,12 +105,14 @@ void SpriteSetTransform(const Affine2D& transform) { g_batch.transform = transfo
 namespace {
 
 // The part `clipped` of `rect` (texture pixels), unturned and unmirrored, as one copy;
-// the same rectangles SDL's software renderer would make of the quad.
-void CopyUnturned(Texture* texture, const Rect& rect, const Rect& clipped, uint32_t argb) {
+// the same rectangles SDL's software renderer would make of the quad. False, with
+// nothing drawn, when the texture is drawn as a stand-in of another size.
+bool CopyUnturned(Texture* texture, const Rect& rect, const Rect& clipped, uint32_t argb) {
   FlushSpriteBatch();  // what was queued before draws before
   SDL_Renderer* renderer = CurrentRenderer();
   SDL_Texture* native = NativeTexture(texture);
-  if (!native) return;
+  if (!native) return true;
+  if (native != texture->native) return false;
   const Affine2D& m = g_batch.transform;
   const auto corner = [&m, &rect](int x, int y) {
     return Apply(m, static_cast<float>(static_cast<int64_t>(x) - rect.left),
@@ -127,6 +129,7 @@ void CopyUnturned(Texture* texture, const Rect& rect, const Rect& clipped, uint3
                "SDL_SetTextureColorMod");
   RenderCallOk(SDL_SetTextureAlphaMod(native, colour.a), "SDL_SetTextureAlphaMod");
   RenderCallOk(SDL_RenderCopyF(renderer, native, &source, &target), "SDL_RenderCopyF");
+  return true;
 }
 
 // Queues the part `visible` of `rect` (both in texture pixels) where it lies within
@@ -142,10 +145,8 @@ void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t
   if (right <= left || bottom <= top) return;
   const Affine2D& m = g_batch.transform;
   if (g_batch.copiesUnturned && g_copiesAllowed && m.m12 == 0 && m.m21 == 0 && m.m11 > 0 &&
-      m.m22 > 0) {
-    CopyUnturned(texture, rect, Rect{left, top, right, bottom}, argb);
+      m.m22 > 0 && CopyUnturned(texture, rect, Rect{left, top, right, bottom}, argb))
     return;
-  }
   if (texture != g_batch.texture || g_batch.vertices.size() == 4 * kMostQuadsPerDraw) {
     FlushSpriteBatch();
     g_batch.texture = texture;

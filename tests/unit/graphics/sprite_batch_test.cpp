@@ -196,7 +196,10 @@ TEST_F(SpriteBatch, RunsOfOneTextureReachSdlInDrawsOfAtMost682QuadsAndAllAreDraw
 // The software renderer gets unturned quads as copies, not as geometry that it would
 // turn into copies itself: the frame is the same either way, stacking order included.
 TEST_F(SpriteBatch, UnturnedQuadsAsCopiesDrawTheSameFrameAsGeometry) {
-  auto frame = [this](bool copies) {
+  const std::vector<uint32_t> white(8 * 8, 0xFFFFFFFF);
+  Texture* refused = kv::platform::CreateTexture(8, 8, white.data());
+  seams::RefuseTextureUpload(refused);
+  auto frame = [this, refused](bool copies) {
     seams::CopyUnturnedQuads(copies);
     kv::DrawTextureSprite(halves_, 10, 10, 0, 0.0f, 1.0f, 0xFFFFFFFF);
     kv::DrawTextureSprite(halves_, 40, 10, 0, 0.0f, 1.5f, 0x80FF8040);  // tinted, see-through
@@ -207,6 +210,7 @@ TEST_F(SpriteBatch, UnturnedQuadsAsCopiesDrawTheSameFrameAsGeometry) {
     kv::DrawTextureSprite(halves_, 150, 40, 0, 0.0f, 2.0f, 0xFFFFFFFF);
     kv::DrawTextureSprite(halves_, 160, 50, 0, 0.7f, 2.0f, 0xFF40FF40);
     kv::DrawTextureSprite(halves_, 170, 60, 0, 0.0f, 1.0f, 0xFFFF4040);
+    kv::DrawTextureSprite(refused, 250, 40, 0, 0.0f, 1.0f, 0xFFFFFFFF);  // a stand-in
     Work();
     int w = 0, h = 0;
     return seams::ReadBackBuffer(w, h);
@@ -219,6 +223,8 @@ TEST_F(SpriteBatch, UnturnedQuadsAsCopiesDrawTheSameFrameAsGeometry) {
   EXPECT_EQ(differing, 0u);
   EXPECT_EQ(At(12, 18), kRed);
   EXPECT_EQ(At(22, 18), kGreen);
+  seams::RefuseTextureUpload(nullptr);
+  kv::platform::DestroyTexture(refused);
 }
 
 }  // namespace
