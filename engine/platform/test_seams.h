@@ -57,9 +57,9 @@ struct SubmittedGeometry {
   size_t indices = 0;
 };
 void RecordSubmittedGeometry(bool on);
+const std::vector<SubmittedGeometry>& SubmittedGeometries();
 // Whether the software renderer gets unturned quads as copies (on unless turned off).
 void CopyUnturnedQuads(bool allowed);
-const std::vector<SubmittedGeometry>& SubmittedGeometries();
 
 // While on, every Present keeps a copy of the frame it shows.
 void KeepPresentedFrames(bool on);
