@@ -104,22 +104,17 @@ void SpriteSetTransform(const Affine2D& transform) { g_batch.transform = transfo
 
 namespace {
 
-// The part `clipped` of `rect` (texture pixels), unturned and unmirrored, as one copy;
-// the same rectangles SDL's software renderer would make of the quad. False, with
-// nothing drawn, when the texture is drawn as a stand-in of another size.
-bool CopyUnturned(Texture* texture, const Rect& rect, const Rect& clipped, uint32_t argb) {
+// The part `clipped` of the texture, unturned and unmirrored, as one copy onto the
+// screen's `topLeft`…`bottomRight`: the same rectangles SDL's software renderer would
+// make of the quad. False, with nothing drawn, when the texture is drawn as a stand-in
+// of another size.
+bool CopyUnturned(Texture* texture, const Rect& clipped, SDL_FPoint topLeft,
+                  SDL_FPoint bottomRight, uint32_t argb) {
   FlushSpriteBatch();  // what was queued before draws before
   SDL_Renderer* renderer = CurrentRenderer();
   SDL_Texture* native = NativeTexture(texture);
   if (!native) return true;
   if (native != texture->native) return false;
-  const Affine2D& m = g_batch.transform;
-  const auto corner = [&m, &rect](int x, int y) {
-    return Apply(m, static_cast<float>(static_cast<int64_t>(x) - rect.left),
-                 static_cast<float>(static_cast<int64_t>(y) - rect.top));
-  };
-  const SDL_FPoint topLeft = corner(clipped.left, clipped.top);
-  const SDL_FPoint bottomRight = corner(clipped.right, clipped.bottom);
   const SDL_Rect source{clipped.left, clipped.top, clipped.right - clipped.left,
                         clipped.bottom - clipped.top};
   const SDL_FRect target{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
@@ -143,20 +138,22 @@ void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t
   const int right = std::min({visible.right, rect.right, texture->width});
   const int bottom = std::min({visible.bottom, rect.bottom, texture->height});
   if (right <= left || bottom <= top) return;
-  const Affine2D& m = g_batch.transform;
-  if (g_batch.copiesUnturned && g_copiesAllowed && m.m12 == 0 && m.m21 == 0 && m.m11 > 0 &&
-      m.m22 > 0 && CopyUnturned(texture, rect, Rect{left, top, right, bottom}, argb))
-    return;
-  if (texture != g_batch.texture || g_batch.vertices.size() == 4 * kMostQuadsPerDraw) {
-    FlushSpriteBatch();
-    g_batch.texture = texture;
-  }
   // Quad corners in the rectangle's own pixels (64-bit: `rect` may be anything).
   const auto offset = [](int clipped, int from) {
     return static_cast<float>(static_cast<int64_t>(clipped) - from);
   };
   const float x0 = offset(left, rect.left), x1 = offset(right, rect.left);
   const float y0 = offset(top, rect.top), y1 = offset(bottom, rect.top);
+  const Affine2D& m = g_batch.transform;
+  if (g_batch.copiesUnturned && g_copiesAllowed && m.m12 == 0 && m.m21 == 0 && m.m11 > 0 &&
+      m.m22 > 0 &&
+      CopyUnturned(texture, Rect{left, top, right, bottom}, Apply(m, x0, y0), Apply(m, x1, y1),
+                   argb))
+    return;
+  if (texture != g_batch.texture || g_batch.vertices.size() == 4 * kMostQuadsPerDraw) {
+    FlushSpriteBatch();
+    g_batch.texture = texture;
+  }
   const float u0 = static_cast<float>(left) / static_cast<float>(texture->width);
   const float v0 = static_cast<float>(top) / static_cast<float>(texture->height);
   const float u1 = static_cast<float>(right) / static_cast<float>(texture->width);
