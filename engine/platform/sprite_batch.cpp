@@ -17,11 +17,23 @@ namespace kv::platform {
 
 namespace {
 
+// The most quads one draw call reaches OpenGL with. SDL joins consecutive runs of the
+// same texture into one draw, and Mesa's software rasteriser cuts a draw of more than
+// 4 096 vertices (SDL sends six per quad) into pieces of 4 095, which halves quads:
+// only a piece of whole quads is drawn as screen-aligned rectangles (text, unturned
+// sprites), every other piece as triangles, at a much higher cost per quad.
+constexpr size_t kMostQuadsPerDraw = 682;
+constexpr size_t kMostIndicesPerDraw = 6 * kMostQuadsPerDraw;
+
 struct SpriteBatch {
   bool exists = false;
   Affine2D transform;
   Texture* texture = nullptr;  // the texture of the pending run
-  std::vector<SDL_Vertex> vertices;  // four per quad
+  // Four vertices per quad, with room for the longest run, so that a frame drawing a
+  // little more than the last (a score gaining a digit) never allocates; the first
+  // `quads` quads are the pending run.
+  std::array<SDL_Vertex, 4 * kMostQuadsPerDraw> vertices{};
+  size_t quads = 0;
   // What SDL still holds unsubmitted: runs of the same texture that it will join into
   // one draw call.
   SDL_Texture* queuedTexture = nullptr;
@@ -36,14 +48,6 @@ KV_STATE SpriteBatch g_batch;
 bool g_recordSubmissions = false;
 bool g_copiesAllowed = true;
 KV_STATE std::vector<seams::SubmittedGeometry> g_submissions;
-
-// The most quads one draw call reaches OpenGL with. SDL joins consecutive runs of the
-// same texture into one draw, and Mesa's software rasteriser cuts a draw of more than
-// 4 096 vertices (SDL sends six per quad) into pieces of 4 095, which halves quads:
-// only a piece of whole quads is drawn as screen-aligned rectangles (text, unturned
-// sprites), every other piece as triangles, at a much higher cost per quad.
-constexpr size_t kMostQuadsPerDraw = 682;
-constexpr size_t kMostIndicesPerDraw = 6 * kMostQuadsPerDraw;
 
 // The two triangles of every quad of a run, the same for every run: 0 1 2 0 2 3, 4 5 6 …
 constexpr std::array<int, kMostIndicesPerDraw> kQuadIndices = [] {
@@ -82,12 +86,10 @@ Affine2D Transformation2D(float scale, float centreX, float centreY, float angle
 
 bool CreateSpriteBatch() {
   g_batch.exists = CurrentRenderer() != nullptr;
-  // Room for the longest run from the start, so that a frame drawing a little more
-  // than the last (a score gaining a digit) never allocates.
   SDL_RendererInfo info;
   g_batch.copiesUnturned = false;
+  g_batch.quads = 0;
   if (g_batch.exists) {
-    g_batch.vertices.reserve(4 * kMostQuadsPerDraw);
     if (RenderCallOk(SDL_GetRendererInfo(CurrentRenderer(), &info), "SDL_GetRendererInfo"))
       g_batch.copiesUnturned = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
@@ -127,6 +129,27 @@ bool CopyUnturned(Texture* texture, const Rect& clipped, SDL_FPoint topLeft,
   return true;
 }
 
+// Queues the part `clipped` of the texture (texels within the picture; `uv0`, `uv1`
+// are its corners as fractions of the picture), drawn over x0…x1 × y0…y1 of the
+// transform's own space.
+void PushQuad(Texture* texture, const Rect& clipped, float x0, float y0, float x1, float y1,
+              SDL_FPoint uv0, SDL_FPoint uv1, uint32_t argb) {
+  const Affine2D& m = g_batch.transform;
+  if (g_batch.copiesUnturned && g_copiesAllowed && m.m12 == 0 && m.m21 == 0 && m.m11 > 0 &&
+      m.m22 > 0 && CopyUnturned(texture, clipped, Apply(m, x0, y0), Apply(m, x1, y1), argb))
+    return;
+  if (texture != g_batch.texture || g_batch.quads == kMostQuadsPerDraw) {
+    FlushSpriteBatch();
+    g_batch.texture = texture;
+  }
+  const SDL_Color colour = ToSdlColour(argb);
+  SDL_Vertex* quad = &g_batch.vertices[4 * g_batch.quads++];
+  quad[0] = SDL_Vertex{Apply(m, x0, y0), colour, uv0};
+  quad[1] = SDL_Vertex{Apply(m, x1, y0), colour, SDL_FPoint{uv1.x, uv0.y}};
+  quad[2] = SDL_Vertex{Apply(m, x1, y1), colour, uv1};
+  quad[3] = SDL_Vertex{Apply(m, x0, y1), colour, SDL_FPoint{uv0.x, uv1.y}};
+}
+
 // Queues the part `visible` of `rect` (both in texture pixels) where it lies within
 // `rect` drawn at the transform's origin.
 void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t argb) {
@@ -142,27 +165,13 @@ void QueueQuad(Texture* texture, const Rect& rect, const Rect& visible, uint32_t
   const auto offset = [](int clipped, int from) {
     return static_cast<float>(static_cast<int64_t>(clipped) - from);
   };
-  const float x0 = offset(left, rect.left), x1 = offset(right, rect.left);
-  const float y0 = offset(top, rect.top), y1 = offset(bottom, rect.top);
-  const Affine2D& m = g_batch.transform;
-  if (g_batch.copiesUnturned && g_copiesAllowed && m.m12 == 0 && m.m21 == 0 && m.m11 > 0 &&
-      m.m22 > 0 &&
-      CopyUnturned(texture, Rect{left, top, right, bottom}, Apply(m, x0, y0), Apply(m, x1, y1),
-                   argb))
-    return;
-  if (texture != g_batch.texture || g_batch.vertices.size() == 4 * kMostQuadsPerDraw) {
-    FlushSpriteBatch();
-    g_batch.texture = texture;
-  }
-  const float u0 = static_cast<float>(left) / static_cast<float>(texture->width);
-  const float v0 = static_cast<float>(top) / static_cast<float>(texture->height);
-  const float u1 = static_cast<float>(right) / static_cast<float>(texture->width);
-  const float v1 = static_cast<float>(bottom) / static_cast<float>(texture->height);
-  const SDL_Color colour = ToSdlColour(argb);
-  g_batch.vertices.push_back(SDL_Vertex{Apply(m, x0, y0), colour, SDL_FPoint{u0, v0}});
-  g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y0), colour, SDL_FPoint{u1, v0}});
-  g_batch.vertices.push_back(SDL_Vertex{Apply(m, x1, y1), colour, SDL_FPoint{u1, v1}});
-  g_batch.vertices.push_back(SDL_Vertex{Apply(m, x0, y1), colour, SDL_FPoint{u0, v1}});
+  const float width = static_cast<float>(texture->width);
+  const float height = static_cast<float>(texture->height);
+  PushQuad(texture, Rect{left, top, right, bottom}, offset(left, rect.left),
+           offset(top, rect.top), offset(right, rect.left), offset(bottom, rect.top),
+           SDL_FPoint{static_cast<float>(left) / width, static_cast<float>(top) / height},
+           SDL_FPoint{static_cast<float>(right) / width, static_cast<float>(bottom) / height},
+           argb);
 }
 
 }  // namespace
@@ -171,8 +180,14 @@ void SpriteDraw(Texture* texture, const Rect* source, uint32_t argb) {
   if (!texture) return;
   RecordSprite(texture, source, g_batch.transform, argb);
   if (!CurrentRenderer()) return;
-  const Rect rect = source ? *source : Rect{0, 0, texture->width, texture->height};
-  QueueQuad(texture, rect, rect, argb);
+  if (source) {
+    QueueQuad(texture, *source, *source, argb);
+  } else if (texture->width > 0 && texture->height > 0) {
+    // The whole picture: nothing to clip, and its corners are 0 and 1 exactly.
+    PushQuad(texture, Rect{0, 0, texture->width, texture->height}, 0, 0,
+             static_cast<float>(texture->width), static_cast<float>(texture->height),
+             SDL_FPoint{0, 0}, SDL_FPoint{1, 1}, argb);
+  }
 }
 
 void SpriteDrawVisible(Texture* texture, const Rect& source, const Rect& visible, uint32_t argb) {
@@ -185,7 +200,7 @@ void SpriteDrawVisible(Texture* texture, const Rect& source, const Rect& visible
 void SpriteEnd() { FlushSpriteBatch(); }
 
 void SpriteOnLostDevice() {
-  g_batch.vertices.clear();
+  g_batch.quads = 0;
   g_batch.texture = nullptr;
   SpritesPresented();
 }
@@ -209,7 +224,7 @@ void SpriteOnResetDevice() {}
 
 void FlushSpriteBatch() {
   SDL_Renderer* renderer = CurrentRenderer();
-  const size_t indices = g_batch.vertices.size() / 4 * 6;
+  const size_t indices = 6 * g_batch.quads;
   SDL_Texture* native = renderer && indices ? NativeTexture(g_batch.texture) : nullptr;
   if (native) {
     // Hand SDL what it holds before this run would join it into too long a draw.
@@ -224,11 +239,11 @@ void FlushSpriteBatch() {
     g_batch.queuedIndices += indices;
     if (g_recordSubmissions) g_submissions.push_back({native, indices});
     RenderCallOk(SDL_RenderGeometry(renderer, native, g_batch.vertices.data(),
-                                    static_cast<int>(g_batch.vertices.size()), kQuadIndices.data(),
+                                    static_cast<int>(4 * g_batch.quads), kQuadIndices.data(),
                                     static_cast<int>(indices)),
                  "SDL_RenderGeometry");
   }
-  g_batch.vertices.clear();
+  g_batch.quads = 0;
   g_batch.texture = nullptr;
 }
 

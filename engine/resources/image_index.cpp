@@ -27,6 +27,21 @@ bool NameMatches(const ImageIndex::Entry& entry, std::wstring_view name,
   return name.substr(inlined) == std::wstring_view(records[entry.position].name).substr(inlined);
 }
 
+// The same for a NUL-terminated name, read no further than its terminator. The inline
+// characters hold no NUL, so a name that matches them has not ended yet.
+bool NameMatches(const ImageIndex::Entry& entry, const wchar_t* name,
+                 const std::vector<ImageRecord>& records) {
+  const size_t inlined = entry.inlineLength;
+  for (size_t i = 0; i < inlined; ++i)
+    if (static_cast<uint32_t>(name[i]) != entry.prefix[i]) return false;
+  if (entry.length > inlined) {
+    const wchar_t* rest = records[entry.position].name.data();
+    for (size_t i = inlined; i < entry.length; ++i)
+      if (name[i] != rest[i] || name[i] == 0) return false;
+  }
+  return name[entry.length] == 0;
+}
+
 }  // namespace
 
 uint32_t ImageIndex::Hash(std::wstring_view name) {
@@ -63,13 +78,31 @@ size_t ImageIndex::SlotOf(uint32_t hash, uint32_t position) const {
   }
 }
 
-const ImageIndex::Entry* ImageIndex::Find(std::wstring_view name,
-                                          const std::vector<ImageRecord>& records) const {
+template <typename Name>
+const ImageIndex::Entry* ImageIndex::Guess(Name name,
+                                           const std::vector<ImageRecord>& records) const {
   // The picture found last, drawn again (particles, tiles, glyph-like sprites).
   if (next_ > 0 && next_ <= entries_.size() && NameMatches(entries_[next_ - 1], name, records))
     return &entries_[next_ - 1];
   if (inOrder_ && next_ < entries_.size() && NameMatches(entries_[next_], name, records))
     return &entries_[next_++];
+  return nullptr;
+}
+
+const ImageIndex::Entry* ImageIndex::Find(std::wstring_view name,
+                                          const std::vector<ImageRecord>& records) const {
+  if (const Entry* entry = Guess(name, records)) return entry;
+  return FindInTable(name, records);
+}
+
+const ImageIndex::Entry* ImageIndex::Find(const wchar_t* name,
+                                          const std::vector<ImageRecord>& records) const {
+  if (const Entry* entry = Guess(name, records)) return entry;
+  return FindInTable(name, records);
+}
+
+const ImageIndex::Entry* ImageIndex::FindInTable(std::wstring_view name,
+                                                 const std::vector<ImageRecord>& records) const {
   const size_t i = FindSlot(name, Hash(name), records);
   if (i == SIZE_MAX) return nullptr;
   const size_t position = slots_[i].position;
@@ -109,7 +142,8 @@ void ImageIndex::Insert(const std::vector<ImageRecord>& records, size_t position
   entry.length = static_cast<uint32_t>(name.size());
   const size_t inlined = std::min(name.size(), kInlineChars);
   bool fits = true;
-  for (size_t i = 0; i < inlined && fits; ++i) fits = static_cast<uint32_t>(name[i]) <= 0xFFFF;
+  for (size_t i = 0; i < inlined && fits; ++i)
+    fits = name[i] != 0 && static_cast<uint32_t>(name[i]) <= 0xFFFF;
   if (fits) {
     entry.inlineLength = static_cast<uint32_t>(inlined);
     for (size_t i = 0; i < inlined; ++i) entry.prefix[i] = static_cast<char16_t>(name[i]);

@@ -29,13 +29,17 @@ class ImageIndex {
     int textureHeight = 0;
     uint32_t position = 0;  // in the record list
     uint32_t length = 0;
-    uint32_t inlineLength = 0;  // 0 for a name whose first characters leave UTF-16
+    // 0 for a name whose first characters leave UTF-16 or hold a NUL
+    uint32_t inlineLength = 0;
     char16_t prefix[kInlineChars] = {};
   };
 
   // The entry of `name`, null when it is not indexed. `records` is the list the
   // entries follow; only names longer than the inline part read it.
   const Entry* Find(std::wstring_view name, const std::vector<ImageRecord>& records) const;
+  // The same for a NUL-terminated name (not null), as a draw call passes it: the
+  // guesses compare it as they read it, without measuring it first.
+  const Entry* Find(const wchar_t* name, const std::vector<ImageRecord>& records) const;
   // Indexes records[position], the record after the last indexed one, under its name,
   // which must not be indexed yet.
   void Insert(const std::vector<ImageRecord>& records, size_t position);
@@ -53,6 +57,10 @@ class ImageIndex {
     uint32_t hash = 0;
     uint32_t position = kEmpty;  // kEmpty: a free slot
   };
+  // The entry found last or the next one, when it is `name`; null otherwise.
+  template <typename Name>
+  const Entry* Guess(Name name, const std::vector<ImageRecord>& records) const;
+  const Entry* FindInTable(std::wstring_view name, const std::vector<ImageRecord>& records) const;
   size_t FindSlot(std::wstring_view name, uint32_t hash,
                   const std::vector<ImageRecord>& records) const;
   size_t SlotOf(uint32_t hash, uint32_t position) const;

@@ -105,12 +105,14 @@ ImageRecord* GetImage(const wchar_t* name) {
 ImageRecord* GetImage(const std::wstring& name) { return FindOrLoad(name); }
 
 DrawnImage GetDrawnImage(const wchar_t* name) {
-  const std::wstring_view key = name ? std::wstring_view(name) : std::wstring_view();
-  if (const ImageIndex::Entry* entry = g_resources.imageIndex.Find(key, g_resources.images)) {
+  const ImageIndex::Entry* entry =
+      name ? g_resources.imageIndex.Find(name, g_resources.images)
+           : g_resources.imageIndex.Find(std::wstring_view(), g_resources.images);
+  if (entry) {
     CountUse(g_resources.images[entry->position]);
     return {entry->texture, entry->textureWidth, entry->textureHeight};
   }
-  const ImageRecord* record = LoadBySearch(key);
+  const ImageRecord* record = LoadBySearch(name ? std::wstring_view(name) : std::wstring_view());
   if (!record || !record->texture) return {};
   return {record->texture, record->texture->width, record->texture->height};
 }

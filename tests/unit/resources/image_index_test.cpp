@@ -2,6 +2,8 @@
 // hash or the inline part of their entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,9 +34,17 @@ struct Table {
     records.pop_back();
     return static_cast<int>(position);
   }
-  // The position `name` is found at, -1 when it is not.
+  // The position `name` is found at, -1 when it is not. A name without a NUL is
+  // looked up as a C string too, as draw calls pass it, into a buffer of exactly its
+  // size, so that the sanitizers see any read past its terminator.
   int At(std::wstring_view name) const {
     const ImageIndex::Entry* entry = index.Find(name, records);
+    if (name.find(L'\0') == std::wstring_view::npos) {
+      const std::unique_ptr<wchar_t[]> terminated(new wchar_t[name.size() + 1]);
+      std::copy(name.begin(), name.end(), terminated.get());
+      terminated[name.size()] = 0;
+      EXPECT_EQ(index.Find(terminated.get(), records), entry) << std::wstring(name);
+    }
     if (!entry) return -1;
     EXPECT_EQ(records[entry->position].name, name);
     return static_cast<int>(entry->position);
@@ -152,6 +162,26 @@ TEST(ImageIndex, GrowsPastItsLoadFactor) {
   EXPECT_EQ(t.index.Size(), 1000u);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(t.At(Numbered(L"g", i)), i);
   EXPECT_EQ(t.At(Numbered(L"g", 1000)), -1);
+}
+
+TEST(ImageIndex, ANameEndsAtItsNulOnlyAsACString) {
+  // A registered name may hold a NUL, in its inline part or after it; a C string ends
+  // there and names only what comes before. Each C string is looked up right after
+  // the name holding it was found, so that the guess compares the two.
+  using namespace std::string_literals;
+  const std::wstring shortName = L"ab\0c.png"s;
+  const std::wstring longName = L"a_long_shared_prefix_\0tail.png"s;
+  Table t;
+  t.Add(shortName);
+  t.Add(longName);
+  EXPECT_EQ(t.At(shortName), 0);
+  EXPECT_EQ(t.At(L"ab"), -1);
+  EXPECT_EQ(t.At(longName), 1);
+  EXPECT_EQ(t.At(L"a_long_shared_prefix_"), -1);
+  t.Add(L"ab");
+  EXPECT_EQ(t.At(shortName), 0);
+  EXPECT_EQ(t.At(L"ab"), 2);
+  EXPECT_EQ(t.At(L"ab\0"s), -1);
 }
 
 TEST(ImageIndex, EmptyNamesAreNamesToo) {
