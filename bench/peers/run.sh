@@ -192,6 +192,8 @@ report="$peers_build/report.md"
     "and in brackets the ratio to the fastest peer (not the engine) of the same renderer family."
   echo "One 32 × 32 texture, alpha-blended; sprites rotated, scaled, tinted and moved every frame."
   echo "SFML and Allegro have no software renderer of SDL's kind: they are in the OpenGL family only."
+  echo "With the software renderer the engine hands its frames to the X server itself (SDL_HINT_FRAMEBUFFER_ACCELERATION=0);" \
+    "the SDL peers keep SDL's default, which shows them as a texture through OpenGL."
   for note in "${notes[@]}"; do echo "$note"; done
   for family in opengl software; do
     echo

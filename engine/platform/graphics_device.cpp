@@ -260,6 +260,11 @@ int RendererDepthBits() {
   int bits = 0;
   return SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits) == 0 ? bits : 0;
 }
+bool FramesPresentedAsTexture() {
+  SDL_Window* sdl = g_dev.window ? SdlWindow(g_dev.window) : nullptr;
+  // SDL keeps a texture framebuffer's renderer and texture on the window by this name.
+  return sdl && SDL_GetWindowData(sdl, "_SDL_WindowTextureData") != nullptr;
+}
 void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
                      std::optional<DisplayMode> desktop) {
   g_dev.modes = std::move(modes);

@@ -29,6 +29,9 @@ void QuitAfterPresents(int presents);
 // framebuffer it draws into (0 without a depth buffer; -1 when not OpenGL).
 std::string RendererName();
 int RendererDepthBits();
+// Whether SDL shows the software renderer's frames as a texture of a second renderer
+// rather than handing them to the window system.
+bool FramesPresentedAsTexture();
 // Display modes reported instead of the real ones.
 void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
                      std::optional<DisplayMode> desktop);

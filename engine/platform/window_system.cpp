@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -79,6 +80,23 @@ Message Translate(const SDL_Event& event) {
   return message;
 }
 
+// SDL's software renderer draws into the window's own surface, and SDL would show that
+// surface as a texture through a second, OpenGL renderer: an upload and a full-screen
+// draw every frame, done on the CPU once more wherever OpenGL is a software
+// rasteriser. Where the window system takes the pixels itself (X11 shared memory, the
+// offscreen driver), they go there directly. A value already given (the
+// SDL_FRAMEBUFFER_ACCELERATION environment variable, or the game's own hint) stands.
+void PresentSoftwareFramesDirectly() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "offscreen") != 0) ||
+      SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+    return;
+  if (!SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"))
+    ReportWindowSystemProblem("framebuffer-hint",
+                              std::string("Window system: SDL_SetHint failed for the window "
+                                          "framebuffer: ") + SDL_GetError());
+}
+
 }  // namespace
 
 bool StartVideo() {
@@ -88,6 +106,7 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   g_ws.videoStarted = true;
+  PresentSoftwareFramesDirectly();
   return true;
 }
 

@@ -201,6 +201,24 @@ TEST(DeviceOpenGl, DrawsWithoutADepthBuffer) {
   EXPECT_EQ(seams::RendererDepthBits(), 0);
 }
 
+// The software renderer's frames go to the window system as they are, not as a texture
+// drawn by a second, OpenGL renderer; unless the environment asks for the texture.
+TEST(DeviceSoftware, FramesGoStraightToTheWindowSystem) {
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");  // the test runner's own choice
+  IniEngine(nullptr, nullptr, 0, L"direct", 200, 100, false, 0xFF000000);
+  ASSERT_TRUE(kv::g_graphics.initialised);
+  ASSERT_EQ(seams::RendererName(), "software");
+  EXPECT_FALSE(seams::FramesPresentedAsTexture());
+}
+
+TEST(DeviceSoftware, TheEnvironmentStillChoosesATextureFramebuffer) {
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+  IniEngine(nullptr, nullptr, 0, L"texture", 200, 100, false, 0xFF000000);
+  ASSERT_TRUE(kv::g_graphics.initialised);
+  ASSERT_EQ(seams::RendererName(), "software");
+  EXPECT_TRUE(seams::FramesPresentedAsTexture());
+}
+
 }  // namespace
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
