@@ -2,7 +2,7 @@
 # The engine against its peers — plain SDL, SFML 2.5 and Allegro 5 — on the same
 # scenes, on both of SDL's renderers, under a virtual X display of its own:
 #   bash bench/peers/run.sh [SECONDS [ROUNDS]]
-# (timed seconds per program and scene, 5; rounds over every contender, 3: each figure
+# (timed seconds per program and scene, 5; rounds over every contender, 5: each figure
 # is the median of its rounds, which run in turn so that a busy moment of a shared
 # machine hits all contenders alike rather than one of them)
 # Builds the engine (Release, build/peers-engine) and the peer programs (build/peers),
@@ -13,7 +13,7 @@
 # of the engine's own build (bench/figures, bench/resources, bench/network).
 set -euo pipefail
 seconds=${1:-5}
-rounds=${2:-3}
+rounds=${2:-5}
 [[ "$seconds" =~ ^[0-9]+([.][0-9]+)?$ && "$rounds" =~ ^[1-9][0-9]*$ ]] || {
   echo "usage: bash bench/peers/run.sh [SECONDS [ROUNDS]]" >&2
   exit 2

@@ -144,11 +144,11 @@ bool CreateDevice(Window* window, PresentParams& params) {
   if (!sdl) return false;
   g_dev.window = window;
   ApplyWindowMode(params);
-  if (!SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"))
+  if (!SetEngineHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"))
     ReportFailedCall("SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY)");
   // SDL turns its command batching off whenever a driver is named (SDL_RENDER_DRIVER):
   // the engine owns the renderer, so draws may always wait for the frame's flush.
-  if (!SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1"))
+  if (!SetEngineHint(SDL_HINT_RENDER_BATCHING, "1"))
     ReportFailedCall("SDL_SetHint(SDL_HINT_RENDER_BATCHING)");
   // The renderer draws flat layers and never tests depth, yet SDL asks OpenGL for a
   // 16-bit depth buffer unless told otherwise. Mesa's software rasteriser keeps its

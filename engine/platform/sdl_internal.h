@@ -14,6 +14,11 @@ Window* WindowFromSdlId(Uint32 windowId);
 using EventObserver = void (*)(const SDL_Event& event);
 void AddEventObserver(EventObserver observer);
 
+// Sets an SDL hint for the engine's own use. False only when SDL failed to store it:
+// SDL also refuses when the environment variable of the same name, or a hint the game
+// set with a higher priority, has chosen already, and that choice stands.
+bool SetEngineHint(const char* name, const char* value);
+
 // Called just before a window is destroyed (the graphics device lets go of it).
 using WindowDestroyObserver = void (*)(Window* window);
 void AddWindowDestroyObserver(WindowDestroyObserver observer);

@@ -32,6 +32,8 @@ int RendererDepthBits();
 // Whether SDL shows the software renderer's frames as a texture of a second renderer
 // rather than handing them to the window system.
 bool FramesPresentedAsTexture();
+// The value SDL gives a hint, "" when unset.
+std::string HintValue(const char* name);
 // Display modes reported instead of the real ones.
 void SetDisplayModes(std::optional<std::vector<DisplayMode>> modes,
                      std::optional<DisplayMode> desktop);

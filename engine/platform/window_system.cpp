@@ -80,6 +80,12 @@ Message Translate(const SDL_Event& event) {
   return message;
 }
 
+void SetWindowSystemHint(const char* name, const char* value) {
+  if (!SetEngineHint(name, value))
+    ReportWindowSystemProblem(name, std::string("Window system: SDL_SetHint(") + name +
+                                        ") failed: " + SDL_GetError());
+}
+
 // SDL's software renderer draws into the window's own surface, and SDL would show that
 // surface as a texture through a second, OpenGL renderer: an upload and a full-screen
 // draw every frame, done on the CPU once more wherever OpenGL is a software
@@ -91,19 +97,16 @@ void PresentSoftwareFramesDirectly() {
   if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "offscreen") != 0) ||
       SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
     return;
-  if (!SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"))
-    ReportWindowSystemProblem("framebuffer-hint",
-                              std::string("Window system: SDL_SetHint failed for the window "
-                                          "framebuffer: ") + SDL_GetError());
+  SetWindowSystemHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 }  // namespace
 
 bool StartVideo() {
   if (g_ws.videoStarted) return true;
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SetWindowSystemHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SetWindowSystemHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SetWindowSystemHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   g_ws.videoStarted = true;
   PresentSoftwareFramesDirectly();
@@ -142,7 +145,7 @@ Window* WindowFromNative(void* nativeHandle) {
   // A host runs its own loop and never has the engine pump messages, so SDL's
   // handlers would turn SIGINT and SIGTERM into a quit event nobody reads: the
   // program could not be interrupted or terminated. Leave the signals to the host.
-  if (!g_ws.videoStarted) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!g_ws.videoStarted) SetWindowSystemHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo()) return nullptr;
   for (auto& w : g_ws.windows)
     if (w->alive && w->foreign && SDL_GetWindowData(w->sdl, "kivrel.native") == nativeHandle)
@@ -313,6 +316,10 @@ void RestoreSystemCursor() {
 }
 
 namespace seams {
+std::string HintValue(const char* name) {
+  const char* value = SDL_GetHint(name);
+  return value ? value : "";
+}
 void PostMessageForTest(const Message& message) { g_ws.posted.push_back(message); }
 size_t PendingTestMessages() { return g_ws.posted.size(); }
 bool CustomCursorActive() { return g_ws.customCursor; }
@@ -320,6 +327,10 @@ bool HasCustomIcon(const Window* window) { return window && window->customIcon; 
 }  // namespace seams
 
 void* NativeSdlWindow(Window* window) { return SdlWindow(window); }
+
+bool SetEngineHint(const char* name, const char* value) {
+  return SDL_SetHint(name, value) || SDL_GetHint(name) != nullptr;
+}
 
 void ReportWindowSystemProblem(const char* kind, const std::string& text) {
   if (std::find(g_ws.problemKinds.begin(), g_ws.problemKinds.end(), kind) !=

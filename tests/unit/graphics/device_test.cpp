@@ -219,6 +219,21 @@ TEST(DeviceSoftware, TheEnvironmentStillChoosesATextureFramebuffer) {
   EXPECT_TRUE(seams::FramesPresentedAsTexture());
 }
 
+// SDL refuses a hint whose environment variable is set; that is the user's choice,
+// which stands, and nothing failed.
+TEST(DeviceSoftware, HintsTheEnvironmentChoseAreKeptAndNotReportedAsFailures) {
+  const char* const chosen[][2] = {{"SDL_RENDER_SCALE_QUALITY", "nearest"},
+                                   {"SDL_RENDER_BATCHING", "0"},
+                                   {"SDL_RENDER_VSYNC", "1"},
+                                   {"SDL_MOUSE_FOCUS_CLICKTHROUGH", "0"}};
+  for (const auto& hint : chosen) setenv(hint[0], hint[1], 1);
+  IniEngine(nullptr, nullptr, 0, L"hints", 200, 100, false, 0xFF000000);
+  ASSERT_TRUE(kv::g_graphics.initialised);
+  for (const auto& hint : chosen) EXPECT_EQ(seams::HintValue(hint[0]), hint[1]);
+  for (const std::wstring& line : kvtest::LogMessages())
+    EXPECT_EQ(line.find(L"SDL_SetHint"), std::wstring::npos) << kv::ToUtf8(line);
+}
+
 }  // namespace
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
