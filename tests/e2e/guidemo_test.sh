@@ -63,10 +63,16 @@ expect "the pointer over Button1" "$button1 $hover" "$button2 $normal" "$panel_f
 
 xdotool click 1
 expect "after a click on Button1" "$panel_free $panel2" "$button2 $panel2" "$button3 $normal"
-# Text1's caption: white letters on the second panel.
+# Text1's caption: white letters on the second panel (waited for like the pixels above,
+# since a screenshot may be taken between two frames of a busy machine).
 read -r x y w h <<<"$text1_box"
-white=$(convert "$WORK/shot.png" -crop "${w}x${h}+$x+$y" +repage -fuzz 10% -fill black \
-  +opaque white -fill white -opaque white -format '%[fx:round(mean*w*h)]' info:)
+for _ in $(seq 1 50); do
+  white=$(convert "$WORK/shot.png" -crop "${w}x${h}+$x+$y" +repage -fuzz 10% -fill black \
+    +opaque white -fill white -opaque white -format '%[fx:round(mean*w*h)]' info:)
+  [ "$white" -ge 200 ] && break
+  sleep 0.1
+  timeout 10 import -window "$id" "$WORK/shot.png" 2>/dev/null
+done
 [ "$white" -ge 200 ] || e2e_fail "Text1's caption shows only $white white pixels"
 
 # shellcheck disable=SC2086
