@@ -77,13 +77,15 @@ contenders=(
 declare -A ms renderer_name
 
 declare -A runs
+# Within a round, the contenders of one scene run back to back: a slow spell of a
+# shared machine, which can last tens of seconds, then tends to fall on all of them.
 for round in $(seq 1 "$rounds"); do
   for family in opengl software; do
-    for entry in "${contenders[@]}"; do
-      IFS='|' read -r label program mode families text <<<"$entry"
-      [[ " $families " == *" $family "* ]] || continue
-      [ -x "$peers_build/$program" ] || continue
-      for scene in "${scenes[@]}"; do
+    for scene in "${scenes[@]}"; do
+      for entry in "${contenders[@]}"; do
+        IFS='|' read -r label program mode families text <<<"$entry"
+        [[ " $families " == *" $family "* ]] || continue
+        [ -x "$peers_build/$program" ] || continue
         [ "$scene" != text2000 ] || [ "$text" = yes ] || continue
         echo "== round $round of $rounds, $family: $label, $scene"
         if out=$(SDL_RENDER_DRIVER=$family timeout $((seconds * 4 + 60)) \
