@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "base/global_order.h"
+#include "base/log.h"
+#include "base/utf8.h"
+#include "platform/sdl_internal.h"
 
 namespace kv::platform {
 
@@ -261,8 +264,31 @@ SDL_AudioDeviceID OpenDevice() {
   return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
+// Once per hint and run: SDL refuses a hint only when it runs out of memory.
+void LogFailedHint(const char* name, bool& logged) {
+  if (logged) return;
+  logged = true;
+  Log(L"Sound: SDL_SetHint(" + FromUtf8(name) + L") failed: " + FromUtf8(SDL_GetError()));
+}
+
 void UseSilentDriver() {
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  static bool logged = false;
+  if (!SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE))
+    LogFailedHint(SDL_HINT_AUDIODRIVER, logged);
+}
+
+// SDL lifts its audio thread to the top of the fair scheduler: nice -20 where the
+// process may. A weight that size makes the kernel place the game's own threads
+// badly: on two cores, Mesa's two rasteriser threads often end up queued on one core
+// while the other idles, and one frame in ten or twenty takes 4 to 6 ms longer. Ask
+// for a real-time thread instead (RealtimeKit grants it on desktops): it still wakes
+// on time and stays out of the fair scheduler's balance. Where none is granted the
+// thread keeps the ordinary priority, plenty for passes that take tens of
+// microseconds every 21 ms. A value the environment or the game chose stands.
+void AskForRealtimeMixing() {
+  static bool logged = false;
+  if (!SetEngineHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1"))
+    LogFailedHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, logged);
 }
 
 bool ReadExtensibleKind(const AudioFormat& f, uint16_t& tag) {
@@ -288,6 +314,7 @@ AudioStart StartAudio() {
     return AudioStart::Started;
   }
   if (!g_mixer.subsystem) {
+    AskForRealtimeMixing();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       UseSilentDriver();
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AudioStart::NoSubsystem;

@@ -3,11 +3,16 @@
 #include "sound/sound_engine.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 #include "kivrel.h"
 #include "platform/audio_mixer.h"
@@ -495,6 +500,44 @@ TEST(SoundOutput, TheSamplesOfAWaveComeOutAtTheSetVolume) {
   for (size_t i = 0; i < samples.size(); ++i)
     ASSERT_FLOAT_EQ(out[start + i], samples[i] / 32768.0f * 0.25f) << "sample " << i;
   EXPECT_EQ(out[start + samples.size()], 0.0f);  // and nothing after it
+}
+
+// The calling thread's scheduling: nice value and policy (0 is the fair scheduler).
+struct Scheduling {
+  long nice = 0;
+  long policy = 0;
+};
+Scheduling ThisThreadsScheduling() {
+  std::ifstream in("/proc/thread-self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Fields after the name in brackets, from the state (field 3) on.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::vector<std::string> f((std::istream_iterator<std::string>(fields)),
+                             std::istream_iterator<std::string>());
+  return Scheduling{std::stol(f.at(19 - 3)), std::stol(f.at(41 - 3))};
+}
+
+// A mixing thread weighted far above the game's threads makes the kernel stack the
+// game's threads on one core; it runs real-time or at the game's own priority.
+TEST(SoundOutput, TheMixingThreadIsNotWeightedAboveTheGamesThreads) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::promise<Scheduling> mixing;
+  bool taken = false;
+  seams::SetMixPassHook([&] {
+    if (!taken) mixing.set_value(ThisThreadsScheduling());
+    taken = true;
+  });
+  SoundEngineIni(10, false);
+  ASSERT_TRUE(kv::g_sound.initialised);
+  std::future<Scheduling> pass = mixing.get_future();
+  // A guard against hanging for good, not a measurement.
+  ASSERT_EQ(pass.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  const Scheduling audio = pass.get();
+  kv::TeardownSound();  // joins the audio thread before the hook goes
+  seams::SetMixPassHook({});
+  const bool realtime = audio.policy == SCHED_RR || audio.policy == SCHED_FIFO;
+  EXPECT_TRUE(realtime || audio.nice >= ThisThreadsScheduling().nice)
+      << "nice " << audio.nice << ", policy " << audio.policy;
 }
 
 TEST(SoundOutput, WithoutAUsableDriverSoundsPlayOnTheSilentOutput) {
