@@ -74,9 +74,10 @@ contenders=(
   "SFML sf::VertexArray|peer_sfml|vertices|opengl|no"
   "Allegro 5 held drawing (glyphs: al_draw_text)|peer_allegro||opengl|yes"
 )
-declare -A ms renderer_name
+declare -A ms renderer_name round_ms
 
 declare -A runs
+limit=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 4 + 60 }')  # seconds may be fractional
 # Within a round, the contenders of one scene run back to back: a slow spell of a
 # shared machine, which can last tens of seconds, then tends to fall on all of them.
 for round in $(seq 1 "$rounds"); do
@@ -88,10 +89,11 @@ for round in $(seq 1 "$rounds"); do
         [ -x "$peers_build/$program" ] || continue
         [ "$scene" != text2000 ] || [ "$text" = yes ] || continue
         echo "== round $round of $rounds, $family: $label, $scene"
-        if out=$(SDL_RENDER_DRIVER=$family timeout $((seconds * 4 + 60)) \
+        if out=$(SDL_RENDER_DRIVER=$family timeout "$limit" \
           "$peers_build/$program" "$scene" "$seconds" $mode 2>&1); then
           value=$(sed -n 's/^ms: //p' <<<"$out")
           runs["$family|$label|$scene"]+=" $value"
+          round_ms["$family|$label|$scene|$round"]=$value
           renderer_name["$family|$program"]=$(sed -n 's/^renderer: //p' <<<"$out")
           echo "   $value ms per frame"
         else
@@ -181,6 +183,7 @@ relay_cell() {
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo "not installed"; }
 report="$peers_build/report.md"
+engine_label=${contenders[0]%%|*}
 {
   echo "# kivrel against its peers"
   echo
@@ -204,7 +207,7 @@ report="$peers_build/report.md"
     header="| contender |"; rule="|---|"
     for t in "${scene_titles[@]}"; do header+=" $t |"; rule+="---:|"; done
     echo "$header"; echo "$rule"
-    declare -A best=()
+    declare -A best=() best_label=()
     for scene in "${scenes[@]}"; do
       best[$scene]=""
       for entry in "${contenders[@]}"; do
@@ -214,6 +217,7 @@ report="$peers_build/report.md"
         [[ "$v" =~ ^[0-9.]+$ ]] || continue
         if [ -z "${best[$scene]}" ] || awk -v a="$v" -v b="${best[$scene]}" 'BEGIN{exit !(a<b)}'; then
           best[$scene]=$v
+          best_label[$scene]=$label
         fi
       done
     done
@@ -234,6 +238,23 @@ report="$peers_build/report.md"
       done
       echo "$row"
     done
+    # Medians of a few rounds on a noisy machine can tip either way where two contenders
+    # tie; the rounds themselves, each pair run within seconds, show it.
+    line="Rounds in which the engine was faster than the scene's fastest peer (the two run seconds apart in each round):"
+    for i in "${!scenes[@]}"; do
+      scene=${scenes[$i]}
+      won=0 paired=0
+      for round in $(seq 1 "$rounds"); do
+        e=${round_ms["$family|$engine_label|$scene|$round"]:-}
+        p=${round_ms["$family|${best_label[$scene]:-}|$scene|$round"]:-}
+        [ -n "$e" ] && [ -n "$p" ] || continue
+        paired=$((paired + 1))
+        if awk -v a="$e" -v b="$p" 'BEGIN{exit !(a<b)}'; then won=$((won + 1)); fi
+      done
+      line+=" ${scene_titles[$i]}: $won of $paired;"
+    done
+    echo
+    echo "${line%;}."
   done
   echo
   echo "## Other figures"
