@@ -531,10 +531,11 @@ TEST(SoundOutput, TheMixingThreadIsNotWeightedAboveTheGamesThreads) {
   ASSERT_TRUE(kv::g_sound.initialised);
   std::future<Scheduling> pass = mixing.get_future();
   // A guard against hanging for good, not a measurement.
-  ASSERT_EQ(pass.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-  const Scheduling audio = pass.get();
+  const bool mixed = pass.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
   kv::TeardownSound();  // joins the audio thread before the hook goes
   seams::SetMixPassHook({});
+  ASSERT_TRUE(mixed);
+  const Scheduling audio = pass.get();
   const bool realtime = audio.policy == SCHED_RR || audio.policy == SCHED_FIFO;
   EXPECT_TRUE(realtime || audio.nice >= ThisThreadsScheduling().nice)
       << "nice " << audio.nice << ", policy " << audio.policy;
