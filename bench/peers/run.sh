@@ -76,23 +76,29 @@ contenders=(
 )
 declare -A ms renderer_name round_ms
 
-declare -A runs
 limit=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 4 + 60 }')  # seconds may be fractional
 # Within a round, the contenders of one scene run back to back: a slow spell of a
 # shared machine, which can last tens of seconds, then tends to fall on all of them.
+# Their order turns by one place each round, so that none of them always runs first
+# after a change of scene or renderer.
 for round in $(seq 1 "$rounds"); do
   for family in opengl software; do
     for scene in "${scenes[@]}"; do
+      lineup=()
       for entry in "${contenders[@]}"; do
         IFS='|' read -r label program mode families text <<<"$entry"
         [[ " $families " == *" $family "* ]] || continue
         [ -x "$peers_build/$program" ] || continue
         [ "$scene" != text2000 ] || [ "$text" = yes ] || continue
+        lineup+=("$entry")
+      done
+      for ((k = 0; k < ${#lineup[@]}; k++)); do
+        entry=${lineup[$(((k + round - 1) % ${#lineup[@]}))]}
+        IFS='|' read -r label program mode families text <<<"$entry"
         echo "== round $round of $rounds, $family: $label, $scene"
         if out=$(SDL_RENDER_DRIVER=$family timeout "$limit" \
           "$peers_build/$program" "$scene" "$seconds" $mode 2>&1); then
           value=$(sed -n 's/^ms: //p' <<<"$out")
-          runs["$family|$label|$scene"]+=" $value"
           round_ms["$family|$label|$scene|$round"]=$value
           renderer_name["$family|$program"]=$(sed -n 's/^renderer: //p' <<<"$out")
           echo "   $value ms per frame"
@@ -104,17 +110,21 @@ for round in $(seq 1 "$rounds"); do
   done
 done
 # The median of each figure's rounds; a figure with no good round failed.
-for key in "${!runs[@]}"; do
-  ms["$key"]=$(tr ' ' '\n' <<<"${runs[$key]}" | sed '/^$/d' | sort -g |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-done
 for entry in "${contenders[@]}"; do
   IFS='|' read -r label program _ families text <<<"$entry"
   [ -x "$peers_build/$program" ] || continue
   for family in $families; do
     for scene in "${scenes[@]}"; do
       [ "$scene" != text2000 ] || [ "$text" = yes ] || continue
-      [ -n "${runs["$family|$label|$scene"]:-}" ] || ms["$family|$label|$scene"]=failed
+      key="$family|$label|$scene"
+      values=$(for round in $(seq 1 "$rounds"); do echo "${round_ms["$key|$round"]:-}"; done |
+        sed '/^$/d')
+      if [ -z "$values" ]; then
+        ms["$key"]=failed
+      else
+        ms["$key"]=$(sort -g <<<"$values" |
+          awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+      fi
     done
   done
 done
@@ -240,7 +250,7 @@ engine_label=${contenders[0]%%|*}
     done
     # Medians of a few rounds on a noisy machine can tip either way where two contenders
     # tie; the rounds themselves, each pair run within seconds, show it.
-    line="Rounds in which the engine was faster than the scene's fastest peer (the two run seconds apart in each round):"
+    line="Rounds in which the engine was faster than the scene's fastest peer (in each round, the two run in the same scene's turn, under a minute apart):"
     for i in "${!scenes[@]}"; do
       scene=${scenes[$i]}
       won=0 paired=0
