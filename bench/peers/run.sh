@@ -249,7 +249,7 @@ engine_label=${contenders[0]%%|*}
       echo "$row"
     done
     # Medians of a few rounds on a noisy machine can tip either way where two contenders
-    # tie; the rounds themselves, each pair run within seconds, show it.
+    # tie; the rounds themselves, each pair run in the same scene's turn, show it.
     line="Rounds in which the engine was faster than the scene's fastest peer (in each round, the two run in the same scene's turn, under a minute apart):"
     for i in "${!scenes[@]}"; do
       scene=${scenes[$i]}
