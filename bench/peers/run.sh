@@ -217,16 +217,17 @@ engine_label=${contenders[0]%%|*}
     header="| contender |"; rule="|---|"
     for t in "${scene_titles[@]}"; do header+=" $t |"; rule+="---:|"; done
     echo "$header"; echo "$rule"
-    declare -A best=() best_label=()
+    # The fastest peer of each scene (not the engine); its figure is ms[family|label|scene].
+    declare -A best_label=()
     for scene in "${scenes[@]}"; do
-      best[$scene]=""
+      best_label[$scene]=""
       for entry in "${contenders[@]}"; do
-        IFS='|' read -r label program _ _ _ <<<"$entry"
-        [ "$program" != peer_engine ] || continue
+        label=${entry%%|*}
+        [ "$label" != "$engine_label" ] || continue
         v=${ms["$family|$label|$scene"]:-}
         [[ "$v" =~ ^[0-9.]+$ ]] || continue
-        if [ -z "${best[$scene]}" ] || awk -v a="$v" -v b="${best[$scene]}" 'BEGIN{exit !(a<b)}'; then
-          best[$scene]=$v
+        b=${ms["$family|${best_label[$scene]}|$scene"]:-}
+        if [ -z "$b" ] || awk -v a="$v" -v b="$b" 'BEGIN{exit !(a<b)}'; then
           best_label[$scene]=$label
         fi
       done
@@ -238,8 +239,9 @@ engine_label=${contenders[0]%%|*}
       row="| $label |"
       for scene in "${scenes[@]}"; do
         v=${ms["$family|$label|$scene"]:-}
-        if [[ "$v" =~ ^[0-9.]+$ ]] && [ -n "${best[$scene]}" ]; then
-          row+=" $(awk -v a="$v" -v b="${best[$scene]}" 'BEGIN{printf "%.2f (%.2f×)", a, a/b}') |"
+        best=${ms["$family|${best_label[$scene]}|$scene"]:-}
+        if [[ "$v" =~ ^[0-9.]+$ ]] && [ -n "$best" ]; then
+          row+=" $(awk -v a="$v" -v b="$best" 'BEGIN{printf "%.2f (%.2f×)", a, a/b}') |"
         elif [ -n "$v" ]; then
           row+=" $v |"
         else
@@ -256,7 +258,7 @@ engine_label=${contenders[0]%%|*}
       won=0 paired=0
       for round in $(seq 1 "$rounds"); do
         e=${round_ms["$family|$engine_label|$scene|$round"]:-}
-        p=${round_ms["$family|${best_label[$scene]:-}|$scene|$round"]:-}
+        p=${round_ms["$family|${best_label[$scene]}|$scene|$round"]:-}
         [ -n "$e" ] && [ -n "$p" ] || continue
         paired=$((paired + 1))
         if awk -v a="$e" -v b="$p" 'BEGIN{exit !(a<b)}'; then won=$((won + 1)); fi
