@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/draw_recorder.h"
 #include "platform/graphics_device.h"
+#include "platform/quad_clip.h"
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
 
@@ -42,6 +44,8 @@ struct SpriteBatch {
   // copy of a rectangle, at a cost of hundreds of instructions a quad: such quads go
   // to it as copies straight away.
   bool copiesUnturned = false;
+  // The render target as of SpriteBegin: quads far beyond it are cut down first.
+  TargetReach reach;
 };
 
 KV_STATE SpriteBatch g_batch;
@@ -89,6 +93,7 @@ bool CreateSpriteBatch() {
   SDL_RendererInfo info;
   g_batch.copiesUnturned = false;
   g_batch.quads = 0;
+  g_batch.reach = CurrentTargetReach(CurrentRenderer());
   if (g_batch.exists) {
     if (RenderCallOk(SDL_GetRendererInfo(CurrentRenderer(), &info), "SDL_GetRendererInfo"))
       g_batch.copiesUnturned = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -100,6 +105,7 @@ bool SpriteBatchExists() { return g_batch.exists; }
 
 void SpriteBegin() {
   g_batch.transform = Affine2D{};
+  g_batch.reach = CurrentTargetReach(CurrentRenderer());
 }
 
 void SpriteSetTransform(const Affine2D& transform) { g_batch.transform = transform; }
@@ -129,14 +135,42 @@ bool CopyUnturned(Texture* texture, const Rect& clipped, SDL_FPoint topLeft,
   return true;
 }
 
-// Queues the part `clipped` of the texture (texels within the picture; `uv0`, `uv1`
-// are its corners as fractions of the picture), drawn over x0…x1 × y0…y1 of the
-// transform's own space.
-void PushQuad(Texture* texture, const Rect& clipped, float x0, float y0, float x1, float y1,
-              SDL_FPoint uv0, SDL_FPoint uv1, uint32_t argb) {
+// A quad mirrored both ways and cut down to its texels near the target, as the flipped
+// copy SDL's software renderer makes of such a quad, but with the texel rectangle exact:
+// SDL rounds texture coordinates times the picture's size down, a texel short where the
+// product falls just below a whole number. False as for CopyUnturned.
+bool CopyMirrored(Texture* texture, const Rect& clipped, const std::array<SDL_FPoint, 4>& p,
+                  uint32_t argb) {
+  FlushSpriteBatch();
+  SDL_Texture* native = NativeTexture(texture);
+  if (!native) return true;
+  if (native != texture->native) return false;
+  const SDL_Rect source{clipped.left, clipped.top, clipped.right - clipped.left,
+                        clipped.bottom - clipped.top};
+  const float left = std::min(p[0].x, p[2].x), top = std::min(p[0].y, p[2].y);
+  const SDL_FRect target{left, top, std::max(p[0].x, p[2].x) - left,
+                         std::max(p[0].y, p[2].y) - top};
+  const SDL_Color colour = ToSdlColour(argb);
+  RenderCallOk(SDL_SetTextureColorMod(native, colour.r, colour.g, colour.b),
+               "SDL_SetTextureColorMod");
+  RenderCallOk(SDL_SetTextureAlphaMod(native, colour.a), "SDL_SetTextureAlphaMod");
+  const auto flip = static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+  RenderCallOk(SDL_RenderCopyExF(CurrentRenderer(), native, &source, &target, 0, nullptr, flip),
+               "SDL_RenderCopyExF");
+  return true;
+}
+
+// Queues the quad with corners `p` (in the order of kQuadIndices), showing the part
+// `clipped` of the texture (texels within the picture; `uv0`, `uv1` are its corners as
+// fractions of the picture); `narrowed` when cut down to its texels near the target.
+void EmitQuad(Texture* texture, const Rect& clipped, const std::array<SDL_FPoint, 4>& p,
+              SDL_FPoint uv0, SDL_FPoint uv1, uint32_t argb, bool narrowed) {
   const Affine2D& m = g_batch.transform;
-  if (g_batch.copiesUnturned && g_copiesAllowed && m.m12 == 0 && m.m21 == 0 && m.m11 > 0 &&
-      m.m22 > 0 && CopyUnturned(texture, clipped, Apply(m, x0, y0), Apply(m, x1, y1), argb))
+  const bool copies = g_batch.copiesUnturned && g_copiesAllowed && m.m12 == 0 && m.m21 == 0;
+  if (copies && m.m11 > 0 && m.m22 > 0 && CopyUnturned(texture, clipped, p[0], p[2], argb))
+    return;
+  // SDL copies a quad mirrored both ways too (one way only it draws as triangles).
+  if (copies && narrowed && m.m11 < 0 && m.m22 < 0 && CopyMirrored(texture, clipped, p, argb))
     return;
   if (texture != g_batch.texture || g_batch.quads == kMostQuadsPerDraw) {
     FlushSpriteBatch();
@@ -144,10 +178,135 @@ void PushQuad(Texture* texture, const Rect& clipped, float x0, float y0, float x
   }
   const SDL_Color colour = ToSdlColour(argb);
   SDL_Vertex* quad = &g_batch.vertices[4 * g_batch.quads++];
-  quad[0] = SDL_Vertex{Apply(m, x0, y0), colour, uv0};
-  quad[1] = SDL_Vertex{Apply(m, x1, y0), colour, SDL_FPoint{uv1.x, uv0.y}};
-  quad[2] = SDL_Vertex{Apply(m, x1, y1), colour, uv1};
-  quad[3] = SDL_Vertex{Apply(m, x0, y1), colour, SDL_FPoint{uv0.x, uv1.y}};
+  quad[0] = SDL_Vertex{p[0], colour, uv0};
+  quad[1] = SDL_Vertex{p[1], colour, SDL_FPoint{uv1.x, uv0.y}};
+  quad[2] = SDL_Vertex{p[2], colour, uv1};
+  quad[3] = SDL_Vertex{p[3], colour, SDL_FPoint{uv0.x, uv1.y}};
+}
+
+// Hands SDL one geometry call, first handing it what it holds when this call would join
+// it into too long a draw.
+void SubmitGeometry(SDL_Texture* native, const SDL_Vertex* vertices, int vertexCount,
+                    const int* indices, size_t indexCount) {
+  SDL_Renderer* renderer = CurrentRenderer();
+  if (native != g_batch.queuedTexture) {
+    g_batch.queuedTexture = native;
+    g_batch.queuedIndices = 0;
+  } else if (g_batch.queuedIndices + indexCount > kMostIndicesPerDraw) {
+    RenderCallOk(SDL_RenderFlush(renderer), "SDL_RenderFlush");
+    g_batch.queuedIndices = 0;
+    if (g_recordSubmissions) g_submissions.push_back({});
+  }
+  g_batch.queuedIndices += indexCount;
+  if (g_recordSubmissions) g_submissions.push_back({native, indexCount});
+  RenderCallOk(SDL_RenderGeometry(renderer, native, vertices, vertexCount, indices,
+                                  static_cast<int>(indexCount)),
+               "SDL_RenderGeometry");
+}
+
+// A quad cut down to the target, as separate triangles: sharing no vertex, SDL's
+// software renderer cannot take two of them for a screen-aligned rectangle, which it
+// would copy with its texture coordinates rounded to whole texels.
+void EmitCutQuad(Texture* texture, const std::array<SDL_FPoint, 4>& p, SDL_FPoint uv0,
+                 SDL_FPoint uv1, uint32_t argb) {
+  const SDL_Color colour = ToSdlColour(argb);
+  const SDL_Vertex quad[4] = {{p[0], colour, uv0},
+                              {p[1], colour, SDL_FPoint{uv1.x, uv0.y}},
+                              {p[2], colour, uv1},
+                              {p[3], colour, SDL_FPoint{uv0.x, uv1.y}}};
+  const TargetReach& reach = g_batch.reach;
+  // A pixel beyond the target on every side, so no edge of the cut falls on a pixel.
+  const SDL_FRect around{-1, -1, reach.width + 2, reach.height + 2};
+  std::array<SDL_Vertex, kMostClippedVertices> cut{};
+  const int corners = ClipPolygon(quad, 4, around, cut.data());
+  if (corners < 3) return;
+  std::array<SDL_Vertex, 3 * (kMostClippedVertices - 2)> triangles{};
+  std::array<int, triangles.size()> indices{};
+  size_t count = 0;
+  for (int i = 1; i + 1 < corners; ++i)
+    for (int corner : {0, i, i + 1}) {
+      triangles[count] = cut[static_cast<size_t>(corner)];
+      indices[count] = static_cast<int>(count);
+      ++count;
+    }
+  FlushSpriteBatch();  // what was queued before draws before
+  if (SDL_Texture* native = NativeTexture(texture))
+    SubmitGeometry(native, triangles.data(), static_cast<int>(count), indices.data(), count);
+}
+
+bool Finite(const std::array<SDL_FPoint, 4>& p) {
+  for (const SDL_FPoint& q : p)
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+  return true;
+}
+
+// Queues the part `clipped` of the texture (texels within the picture; `uv0`, `uv1`
+// are its corners as fractions of the picture), drawn over x0…x1 × y0…y1 of the
+// transform's own space, where one unit is one texel.
+void PushQuad(Texture* texture, const Rect& clipped, float x0, float y0, float x1, float y1,
+              SDL_FPoint uv0, SDL_FPoint uv1, uint32_t argb, bool narrowed = false) {
+  const Affine2D& m = g_batch.transform;
+  const std::array<SDL_FPoint, 4> p = {Apply(m, x0, y0), Apply(m, x1, y0), Apply(m, x1, y1),
+                                       Apply(m, x0, y1)};
+  const TargetReach& reach = g_batch.reach;
+  // The common case, a few comparisons: the quad goes to SDL as it is.
+  if (reach.Holds(p[0].x, p[0].y) && reach.Holds(p[1].x, p[1].y) &&
+      reach.Holds(p[2].x, p[2].y) && reach.Holds(p[3].x, p[3].y)) {
+    EmitQuad(texture, clipped, p, uv0, uv1, argb, narrowed);
+    return;
+  }
+  // Far out, huge or not a number. What lies wholly beside the target shows nothing.
+  if (!Finite(p)) return;
+  const float left = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+  const float right = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+  const float top = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+  const float bottom = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+  if (right <= 0 || bottom <= 0 || left >= reach.width || top >= reach.height) return;
+  if (narrowed) {
+    EmitCutQuad(texture, p, uv0, uv1, argb);
+    return;
+  }
+  // Only the texels whose picture meets the target, and one more on every side for the
+  // filtering to read: the same mapping with nearer corners. (SDL's software renderer
+  // scales a part of a picture with steps rounded a little differently, and samples
+  // triangles from whole texels, so its pixels may differ slightly.) When single texels
+  // still reach that far, the quad is cut to the target.
+  const double det = static_cast<double>(m.m11) * m.m22 - static_cast<double>(m.m21) * m.m12;
+  if (det == 0 || !std::isfinite(det)) return;  // no area
+  double uMin = HUGE_VAL, uMax = -HUGE_VAL, vMin = HUGE_VAL, vMax = -HUGE_VAL;
+  for (const auto& [x, y] : {std::pair{-1.0, -1.0}, std::pair{reach.width + 1.0, -1.0},
+                             std::pair{reach.width + 1.0, reach.height + 1.0},
+                             std::pair{-1.0, reach.height + 1.0}}) {
+    const double px = x - m.dx, py = y - m.dy;
+    const double u = (px * m.m22 - py * m.m21) / det, v = (py * m.m11 - px * m.m12) / det;
+    uMin = std::min(uMin, u);
+    uMax = std::max(uMax, u);
+    vMin = std::min(vMin, v);
+    vMax = std::max(vMax, v);
+  }
+  if (!std::isfinite(uMin) || !std::isfinite(uMax) || !std::isfinite(vMin) ||
+      !std::isfinite(vMax))
+    return;
+  // Texel t lies at x0 + (t − clipped.left) of the own space.
+  const auto texel = [](double t, int from, int to) {
+    return static_cast<int>(std::clamp(t, static_cast<double>(from), static_cast<double>(to)));
+  };
+  const Rect part{texel(clipped.left + std::floor(uMin - x0) - 1, clipped.left, clipped.right),
+                  texel(clipped.top + std::floor(vMin - y0) - 1, clipped.top, clipped.bottom),
+                  texel(clipped.left + std::ceil(uMax - x0) + 1, clipped.left, clipped.right),
+                  texel(clipped.top + std::ceil(vMax - y0) + 1, clipped.top, clipped.bottom)};
+  if (part.right <= part.left || part.bottom <= part.top) return;
+  const auto own = [](float origin, int t, int first) {
+    return static_cast<float>(static_cast<double>(origin) + (static_cast<int64_t>(t) - first));
+  };
+  const float width = static_cast<float>(texture->width);
+  const float height = static_cast<float>(texture->height);
+  PushQuad(texture, part, own(x0, part.left, clipped.left), own(y0, part.top, clipped.top),
+           own(x0, part.right, clipped.left), own(y0, part.bottom, clipped.top),
+           SDL_FPoint{static_cast<float>(part.left) / width, static_cast<float>(part.top) / height},
+           SDL_FPoint{static_cast<float>(part.right) / width,
+                      static_cast<float>(part.bottom) / height},
+           argb, true);
 }
 
 // Queues the part `visible` of `rect` (both in texture pixels) where it lies within
@@ -226,23 +385,9 @@ void FlushSpriteBatch() {
   SDL_Renderer* renderer = CurrentRenderer();
   const size_t indices = 6 * g_batch.quads;
   SDL_Texture* native = renderer && indices ? NativeTexture(g_batch.texture) : nullptr;
-  if (native) {
-    // Hand SDL what it holds before this run would join it into too long a draw.
-    if (native != g_batch.queuedTexture) {
-      g_batch.queuedTexture = native;
-      g_batch.queuedIndices = 0;
-    } else if (g_batch.queuedIndices + indices > kMostIndicesPerDraw) {
-      RenderCallOk(SDL_RenderFlush(renderer), "SDL_RenderFlush");
-      g_batch.queuedIndices = 0;
-      if (g_recordSubmissions) g_submissions.push_back({});
-    }
-    g_batch.queuedIndices += indices;
-    if (g_recordSubmissions) g_submissions.push_back({native, indices});
-    RenderCallOk(SDL_RenderGeometry(renderer, native, g_batch.vertices.data(),
-                                    static_cast<int>(4 * g_batch.quads), kQuadIndices.data(),
-                                    static_cast<int>(indices)),
-                 "SDL_RenderGeometry");
-  }
+  if (native)
+    SubmitGeometry(native, g_batch.vertices.data(), static_cast<int>(4 * g_batch.quads),
+                   kQuadIndices.data(), indices);
   g_batch.quads = 0;
   g_batch.texture = nullptr;
 }
