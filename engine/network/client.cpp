@@ -29,6 +29,9 @@ void ClientThread(NetworkState& net, const std::optional<std::string>& address, 
     started->Set();
     return;
   }
+  // A server that stops reading would otherwise hold NetSend(0, ...), and the loop that
+  // calls it, for ever. Set once connected: the same timeout would also bound connect.
+  BoundSends(net, socket);
   {
     std::lock_guard<std::mutex> lock(net.listLock);
     connection->role = SocketRole::ClientConnection;

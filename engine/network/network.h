@@ -15,9 +15,10 @@ using PeerCallback = void (*)(int socket);
 
 // Bytes per receive and most bytes per send (a text and its terminating zero).
 constexpr int kChunkBytes = 1024;
-// A server peer that takes no bytes for this long while a text waits for it is
-// disconnected, so one peer that stops reading holds up its senders only this long.
-constexpr int kPeerSendTimeoutMs = 5000;
+// A connection (a server peer, or the client's server) that takes no bytes for this
+// long while a text waits for it is ended, so one that stops reading holds up its
+// senders only this long.
+constexpr int kSendTimeoutMs = 5000;
 
 bool NetIni(DataCallback data, PeerCallback connected, PeerCallback disconnected);
 void CreateServer(const wchar_t* address, int port);
@@ -37,8 +38,8 @@ bool ServerBindAddress(const std::optional<std::string>& address, uint32_t& wher
 // network threads are running.
 std::vector<int> ConnectedPeers();
 int RunningNetworkThreads();
-// For tests: the send timeout of peers accepted from now on.
-void SetPeerSendTimeout(int milliseconds);
+// For tests: the send timeout of connections made from now on.
+void SetConnectionSendTimeout(int milliseconds);
 // For tests: how often the accept thread has found no descriptor free.
 int AcceptShortagesMet();
 

@@ -92,6 +92,12 @@ std::shared_ptr<Connection> FindConnected(NetworkState& net, int socket) {
   return nullptr;
 }
 
+void BoundSends(NetworkState& net, int socket) {
+  if (!platform::SetSendTimeout(socket, net.sendTimeoutMs) &&
+      !net.sendTimeoutWarned.exchange(true))
+    WriteWarning(net, "Network: no send timeout, a peer that stops reading can hold up its senders\n");
+}
+
 bool SendOn(Connection& connection, const char* bytes, int count) {
   {
     std::lock_guard<std::mutex> lock(connection.sendLock);
@@ -226,8 +232,8 @@ std::vector<int> ConnectedPeers() {
   return peers;
 }
 
-void SetPeerSendTimeout(int milliseconds) {
-  if (NetworkState* net = Network()) net->peerSendTimeoutMs = milliseconds;
+void SetConnectionSendTimeout(int milliseconds) {
+  if (NetworkState* net = Network()) net->sendTimeoutMs = milliseconds;
 }
 
 int AcceptShortagesMet() {

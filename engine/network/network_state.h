@@ -51,8 +51,8 @@ struct NetworkState {
   std::mutex clientLock;  // the client socket that NetSend(0, ...) uses
   std::shared_ptr<Connection> client;
 
-  // How long a send to a server peer may wait for the peer to read.
-  std::atomic<int> peerSendTimeoutMs{kPeerSendTimeoutMs};
+  // How long a send may wait for the other end to read.
+  std::atomic<int> sendTimeoutMs{kSendTimeoutMs};
   std::atomic<bool> sendTimeoutWarned{false};
   std::atomic<int> acceptShortages{0};
 
@@ -70,6 +70,8 @@ std::shared_ptr<Connection> AddConnection(NetworkState& net, int socket, SocketR
 void RemoveConnection(NetworkState& net, const std::shared_ptr<Connection>& connection);
 // A connected socket (server peer or client connection) by number; null if none.
 std::shared_ptr<Connection> FindConnected(NetworkState& net, int socket);
+// Bounds how long a send on a new connection may wait for the other end to read.
+void BoundSends(NetworkState& net, int socket);
 // A connection that cannot take the bytes whole (broken, or its peer stopped
 // reading until the send timed out) is shut down: its reader then reports it.
 bool SendOn(Connection& connection, const char* bytes, int count);

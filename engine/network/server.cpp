@@ -28,8 +28,7 @@ void PeerThread(NetworkState& net, const std::shared_ptr<Connection>& peer) {
 // Connected callback first, then the client list, then the reading: no data of a
 // peer reaches the program before its connected callback has returned.
 void TakePeer(NetworkState& net, int socket) {
-  if (!platform::SetSendTimeout(socket, net.peerSendTimeoutMs) && !net.sendTimeoutWarned.exchange(true))
-    WriteWarning(net, "Network: no send timeout, a peer that stops reading can hold up its senders\n");
+  BoundSends(net, socket);
   const std::shared_ptr<Connection> peer = AddConnection(net, socket, SocketRole::ServerPeer);
   {
     std::lock_guard<std::mutex> lock(net.connectLock);

@@ -1,5 +1,7 @@
 // The TCP client on loopback, with raw listening sockets as its servers.
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "net_test_support.h"
 #include "platform/test_seams.h"
@@ -65,6 +67,38 @@ TEST(NetworkClient, LaterClientTakesOverTheClientSocket) {
   EXPECT_EQ(rec.Count(Event::Disconnected, firstSocket), 1u);
   kv::NetSend(0, text);
   EXPECT_EQ(toSecond.Receive(2), std::string("x\0", 2));
+}
+
+// A server that never reads fills the buffers; a send to it then gives up after the
+// send timeout instead of holding the caller, and the client ends that connection as a
+// server that was lost.
+TEST(NetworkClient, ServerThatStopsReadingIsLostWhenASendToItTimesOut) {
+  Recorder& rec = Recorder::Get();
+  Recorder::Register();
+  kv::SetConnectionSendTimeout(200);
+  RawSocket listener = RawSocket::Listen();
+  StartClient(listener.Port());
+  RawSocket stuck = listener.Accept(3s);
+  ASSERT_TRUE(stuck.Valid());
+  const int socket = rec.SocketOf(Event::Connected, 0);
+
+  std::atomic<bool> sending{true};
+  std::thread sender([&] {
+    std::string text(1023, 's');
+    for (int i = 0; i < 100000 && sending && rec.Count(Event::Disconnected) == 0; ++i)
+      kv::NetSend(0, text.data());
+  });
+  const bool lost = rec.WaitForCount(Event::Disconnected, 1, 20s);
+  sending = false;
+  if (!lost) stuck.Close();  // a reset ends the blocked send
+  sender.join();
+  ASSERT_TRUE(lost) << "a send to a server that never reads did not end";
+  EXPECT_EQ(rec.SocketOf(Event::Disconnected, 0), socket);
+  EXPECT_TRUE(stuck.EndedByPeer(10s));
+  ASSERT_TRUE(WaitForNetworkThreads(0));
+  char late[] = "late";
+  kv::NetSend(0, late);  // no client socket any more: nothing waits
+  EXPECT_EQ(rec.Count(Event::Disconnected), 1u);
 }
 
 TEST(NetworkClient, ServerStartAfterClientDoesNothing) {

@@ -88,7 +88,7 @@ std::string Numbered(char sender, int i) {
 // A text is relayed while it goes to a peer that stopped reading: the peer list stays
 // free, so a newcomer is still reported and listed.
 TEST(NetserverRelay, NewcomerIsListedWhileARelayWaitsForAPeerThatStopsReading) {
-  kv::SetPeerSendTimeout(0);  // the send waits until the stuck peer goes
+  kv::SetConnectionSendTimeout(0);  // the send waits until the stuck peer goes
   Console console;
   const uint16_t port = StartRelay();
   RawSocket stuck = RawSocket::Connect(port);
@@ -129,7 +129,7 @@ TEST(NetserverRelay, NewcomerIsListedWhileARelayWaitsForAPeerThatStopsReading) {
 // Under a steady chat, one peer that never reads is dropped after the send timeout and
 // reported; the peers that read get every text in order, and a newcomer is served.
 TEST(NetserverRelay, PeerThatStopsReadingIsDroppedAndTheReadersLoseNothing) {
-  kv::SetPeerSendTimeout(1000);  // long enough for a reader the scheduler keeps waiting
+  kv::SetConnectionSendTimeout(1000);  // long enough for a reader the scheduler keeps waiting
   Console console;
   const uint16_t port = StartRelay();
   RawSocket stuck = RawSocket::Connect(port);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kivrel.h"
 #include "net_test_support.h"
 #include "platform/test_seams.h"
 
@@ -129,7 +130,7 @@ TEST(NetworkServer, PeerLeavingDuringARelayIsReportedOnceAndLeavesTheList) {
 TEST(NetworkServer, PeerThatStopsReadingIsDisconnectedWhenASendToItTimesOut) {
   Recorder& rec = Recorder::Get();
   Recorder::Register();
-  kv::SetPeerSendTimeout(200);
+  kv::SetConnectionSendTimeout(200);
   const uint16_t port = FreePort();
   StartServer(port);
   RawSocket stuck = RawSocket::Connect(port);
@@ -237,11 +238,36 @@ TEST(NetworkServer, SecondServerOnABusyPortReportsBindThenAcceptFailure) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, L"Cant bind");
   EXPECT_EQ(boxes[1].text, L"Invalid accept");
-  for (const auto& box : boxes) EXPECT_EQ(box.caption, L"Error");
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.caption, L"Error");
+    // No loop runs (a console program): shown at once by the server's thread.
+    EXPECT_NE(box.thread, std::this_thread::get_id());
+  }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start server\nStart server\n");
 
   RawSocket a = RawSocket::Connect(port);  // the first server still serves
   EXPECT_TRUE(rec.WaitForCount(Event::Connected, 1));
+}
+
+// While a host's loop runs (it asks for frames with Work), the server thread's boxes
+// wait for the host's next frame and show on the host's thread; the server goes on.
+TEST(NetworkServer, BoxesOfABusyPortWaitForTheHostsNextFrame) {
+  kv::platform::seams::CaptureMessageBoxes(true);
+  testing::internal::CaptureStdout();
+  const uint16_t port = FreePort();
+  StartServer(port);
+  Work();
+  StartServer(port);
+  ASSERT_TRUE(WaitForNetworkThreads(1));  // the second server's thread has ended
+  EXPECT_TRUE(kv::platform::seams::CapturedMessageBoxes().empty());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start server\nStart server\n");
+
+  Work();
+  const auto boxes = kv::platform::seams::CapturedMessageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, L"Cant bind");
+  EXPECT_EQ(boxes[1].text, L"Invalid accept");
+  for (const auto& box : boxes) EXPECT_EQ(box.thread, std::this_thread::get_id());
 }
 
 // With no descriptor free, a waiting connection stays in the backlog and the server
