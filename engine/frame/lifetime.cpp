@@ -10,6 +10,7 @@
 #include "input/input_lifecycle.h"
 #include "network/network_lifecycle.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "resources/registry.h"
 #include "resources/resource_lifecycle.h"
 #include "sound/sound_lifecycle.h"
@@ -67,6 +68,8 @@ struct EngineLifetime {
     TeardownInput();
     TeardownGui();
     TeardownGraphics();
+    // Boxes of network threads that no loop came round to show are not lost.
+    platform::PrintWaitingMessageBoxes();
   }
 };
 

@@ -6,6 +6,8 @@
 #include "input/input_lifecycle.h"
 #include "input/input_state.h"
 #include "kivrel.h"
+#include "platform/message_box.h"
+#include "platform/native_answers.h"
 #include "resources/resource_lifecycle.h"
 #include "sound/sound_lifecycle.h"
 
@@ -22,12 +24,14 @@ bool ShouldStop() {
 }  // namespace
 
 void RunEngine(void (*frame)()) {
+  platform::BeginMessageLoop();
   ShowEngineWindow();
   while (!ShouldStop()) {
     if (platform::PeekAppMessage(g_window.lastMessage)) {
       platform::DispatchAppMessage(g_window.lastMessage);
       continue;  // messages always come before frames, one per pass
     }
+    platform::StartNativeFrame();
     if (InputInitialised() && MouseDeviceExists()) PollMouse();
     if (frame) frame();
     if (g_graphics.initialised && CheckDevice())
@@ -38,9 +42,17 @@ void RunEngine(void (*frame)()) {
     ReleaseDeletedTextures();
     if (SoundEngineExists()) UpdateSounds();
   }
+  platform::EndMessageLoop();
 }
 
+// A host's loop is the one that asks for frames: message boxes of other threads wait
+// for its next frame.
 void Work() {
+  // What a host's window said is kept until here: the host reads keys and the cursor
+  // for its next frame after this.
+  platform::StartNativeFrame();
+  platform::BeginMessageLoop();
+  platform::ShowWaitingMessageBoxes();
   if (g_graphics.initialised && CheckDevice()) {
     RenderFrame(RenderScene);
     ReleaseDeletedTextures();  // the queues that could draw them are empty now

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/global_order.h"
-#include "base/log.h"
-#include "base/utf8.h"
+#include "platform/failed_call.h"
+#include "platform/mixing_thread.h"
 #include "platform/sdl_internal.h"
 
 namespace kv::platform {
@@ -248,11 +248,17 @@ void MixPass(float* out, int frames) {
 }
 
 void SDLCALL AudioCallback(void* /*user*/, Uint8* stream, int length) {
+  thread_local bool settled = false;  // each opened device mixes on a thread of its own
+  if (!settled) {
+    settled = true;
+    SettleMixingThread();
+  }
   MixPass(reinterpret_cast<float*>(stream),
           length / static_cast<int>(sizeof(float) * kAudioDeviceChannels));
 }
 
-SDL_AudioDeviceID OpenDevice() {
+// `what` names the attempt in the log line of a failure.
+SDL_AudioDeviceID OpenDevice(const char* what) {
   SDL_AudioSpec want{};
   want.freq = kAudioDeviceRate;
   want.format = AUDIO_F32SYS;
@@ -261,34 +267,18 @@ SDL_AudioDeviceID OpenDevice() {
   want.callback = AudioCallback;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts our float stereo to whatever the device takes.
-  return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) LogFailedSdlCall("Sound", what);
+  return device;
 }
 
-// Once per hint and run: SDL refuses a hint only when it runs out of memory.
-void LogFailedHint(const char* name, bool& logged) {
-  if (logged) return;
-  logged = true;
-  Log(L"Sound: SDL_SetHint(" + FromUtf8(name) + L") failed: " + FromUtf8(SDL_GetError()));
-}
-
-void UseSilentDriver() {
-  static bool logged = false;
-  if (!SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE))
-    LogFailedHint(SDL_HINT_AUDIODRIVER, logged);
-}
-
-// SDL lifts its audio thread to the top of the fair scheduler: nice -20 where the
-// process may. A weight that size makes the kernel place the game's own threads
-// badly: on two cores, Mesa's two rasteriser threads often end up queued on one core
-// while the other idles, and one frame in ten or twenty takes 4 to 6 ms longer. Ask
-// for a real-time thread instead (RealtimeKit grants it on desktops): it still wakes
-// on time and stays out of the fair scheduler's balance. Where none is granted the
-// thread keeps the ordinary priority, plenty for passes that take tens of
-// microseconds every 21 ms. A value the environment or the game chose stands.
-void AskForRealtimeMixing() {
-  static bool logged = false;
-  if (!SetEngineHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1"))
-    LogFailedHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, logged);
+// Starts the audio subsystem on SDL's silent driver. SDL reads the driver's name only
+// as the subsystem starts; the process's other SDL users keep their own choice.
+bool StartSilentDriver() {
+  TemporaryHint silent("Sound", SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+  LogFailedSdlCall("Sound", "SDL_InitSubSystem(SDL_INIT_AUDIO) with the dummy driver");
+  return false;
 }
 
 bool ReadExtensibleKind(const AudioFormat& f, uint16_t& tag) {
@@ -313,25 +303,29 @@ AudioStart StartAudio() {
     g_mixer.started = true;
     return AudioStart::Started;
   }
+  // SDL's audio starts SDL's events as well, and with them handlers that turn SIGINT and
+  // SIGTERM into a quit event. Only the engine's own window, whose loop reads that
+  // event, wants them, and its video has started them already; a host, or a program
+  // without a window, keeps its signals.
+  TemporaryHint noSignals("Sound", SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!g_mixer.subsystem) {
-    AskForRealtimeMixing();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      UseSilentDriver();
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AudioStart::NoSubsystem;
+      LogFailedSdlCall("Sound", "SDL_InitSubSystem(SDL_INIT_AUDIO)");
+      if (!StartSilentDriver()) return AudioStart::NoSubsystem;
       g_mixer.silent = true;
     }
     g_mixer.subsystem = true;
   }
-  SDL_AudioDeviceID device = OpenDevice();
+  constexpr const char* kSilentOpen = "SDL_OpenAudioDevice on the dummy driver";
+  SDL_AudioDeviceID device = OpenDevice(g_mixer.silent ? kSilentOpen : "SDL_OpenAudioDevice");
   if (device == 0 && !g_mixer.silent) {
     // A driver that starts but has no device to open (no sound card, no server).
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_mixer.subsystem = false;
-    UseSilentDriver();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AudioStart::NoSubsystem;
+    if (!StartSilentDriver()) return AudioStart::NoSubsystem;
     g_mixer.subsystem = true;
     g_mixer.silent = true;
-    device = OpenDevice();
+    device = OpenDevice(kSilentOpen);
   }
   if (device == 0) return AudioStart::NoDevice;
   g_mixer.device = device;

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "base/log.h"
-#include "base/utf8.h"
+#include "platform/failed_call.h"
 #include "platform/heap_policy.h"
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
@@ -23,7 +22,6 @@ struct DeviceData {
   bool observersAdded = false;
   bool needsReset = false;     // SDL reported a reset of the renderer
   bool texturesLost = false;   // ... that took the textures' device copies with it
-  std::vector<const char*> reportedCalls;  // each failing call is logged once
   // seams
   std::optional<DeviceState> forcedState;
   bool failResets = false;
@@ -47,12 +45,8 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
-void ReportFailedCall(const char* call) {
-  for (const char* reported : g_dev.reportedCalls)
-    if (std::strcmp(reported, call) == 0) return;
-  g_dev.reportedCalls.push_back(call);
-  Log(L"Graphics: " + FromUtf8(call) + L" failed: " + FromUtf8(SDL_GetError()));
-}
+// SDL asks OpenGL for a 16-bit depth buffer unless told otherwise.
+constexpr int kSdlDefaultDepthBits = 16;
 
 void OnWindowDestroyed(Window* window) {
   if (window != g_dev.window || !g_dev.renderer) return;
@@ -114,7 +108,11 @@ bool GetDesktopDisplayMode(DisplayMode& mode) {
     return true;
   }
   SDL_DisplayMode m;
-  if (!StartVideo() || SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
+  if (!StartVideo()) return false;
+  if (SDL_GetDesktopDisplayMode(0, &m) != 0) {
+    LogFailedSdlCall("Graphics", "SDL_GetDesktopDisplayMode");
+    return false;
+  }
   mode = DisplayMode{m.w, m.h, m.refresh_rate, m.format};
   return true;
 }
@@ -123,6 +121,7 @@ int DisplayModeCount() {
   if (g_dev.modes) return static_cast<int>(g_dev.modes->size());
   if (!StartVideo()) return 0;
   int count = SDL_GetNumDisplayModes(0);
+  if (count < 0) LogFailedSdlCall("Graphics", "SDL_GetNumDisplayModes");
   return count < 0 ? 0 : count;
 }
 
@@ -144,24 +143,32 @@ bool CreateDevice(Window* window, PresentParams& params) {
   if (!sdl) return false;
   g_dev.window = window;
   ApplyWindowMode(params);
-  if (!SetEngineHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"))
-    ReportFailedCall("SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY)");
-  // SDL turns its command batching off whenever a driver is named (SDL_RENDER_DRIVER):
-  // the engine owns the renderer, so draws may always wait for the frame's flush.
-  if (!SetEngineHint(SDL_HINT_RENDER_BATCHING, "1"))
-    ReportFailedCall("SDL_SetHint(SDL_HINT_RENDER_BATCHING)");
-  // The renderer draws flat layers and never tests depth, yet SDL asks OpenGL for a
-  // 16-bit depth buffer unless told otherwise. Mesa's software rasteriser keeps its
-  // fast paths (a screen-aligned quad drawn as one rectangle, linear shading) for
-  // framebuffers without one.
-  if (SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0) != 0)
-    ReportFailedCall("SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE)");
-  g_dev.renderer = SDL_CreateRenderer(sdl, -1, 0);
-  if (!g_dev.renderer) {
-    ReportFailedCall("SDL_CreateRenderer");
-    return false;
+  // Only a program the engine owns has its OpenGL attributes and heap tuned for it; a
+  // host's process stays as the host set it up.
+  const bool ownsProgram = !IsForeign(window);
+  {
+    // SDL turns its command batching off whenever a driver is named (SDL_RENDER_DRIVER):
+    // the engine owns the renderer, so draws may always wait for the frame's flush.
+    TemporaryHint batching("Graphics", SDL_HINT_RENDER_BATCHING, "1");
+    // The renderer draws flat layers and never tests depth, yet SDL asks OpenGL for a
+    // 16-bit depth buffer unless told otherwise. Mesa's software rasteriser keeps its
+    // fast paths (a screen-aligned quad drawn as one rectangle, linear shading) for
+    // framebuffers without one.
+    if (ownsProgram && SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0) != 0)
+      LogFailedSdlCall("Graphics", "SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE)");
+    g_dev.renderer = SDL_CreateRenderer(sdl, -1, 0);
+    if (!g_dev.renderer) LogFailedSdlCall("Graphics", "SDL_CreateRenderer");
+    // The attribute outlives the renderer's context; later OpenGL windows get SDL's
+    // default again (SDL has no way to read back what was set before).
+    if (ownsProgram && SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kSdlDefaultDepthBits) != 0)
+      LogFailedSdlCall("Graphics", "SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE)");
   }
-  KeepFreedMemoryForFrames();
+  if (!g_dev.renderer) return false;
+  // Presents never wait for the display; SDL_RENDER_VSYNC in the environment still
+  // decides.
+  if (!SDL_getenv(SDL_HINT_RENDER_VSYNC))
+    RenderCallOk(SDL_RenderSetVSync(g_dev.renderer, 0), "SDL_RenderSetVSync");
+  if (ownsProgram) KeepFreedMemoryForFrames();
   g_dev.needsReset = g_dev.texturesLost = false;
   RenderCallOk(SDL_SetRenderDrawBlendMode(g_dev.renderer, SDL_BLENDMODE_BLEND),
                "SDL_SetRenderDrawBlendMode");
@@ -235,7 +242,7 @@ SDL_Renderer* CurrentRenderer() { return g_dev.renderer; }
 
 bool RenderCallOk(int result, const char* call) {
   if (result == 0) return true;
-  ReportFailedCall(call);
+  LogFailedSdlCall("Graphics", call);
   return false;
 }
 

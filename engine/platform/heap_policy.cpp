@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include "base/log.h"
+#include "platform/test_seams.h"
 
 namespace kv::platform {
 
@@ -26,13 +27,18 @@ bool g_applied = false;
 }  // namespace
 
 void KeepFreedMemoryForFrames() {
-  if (g_applied || kSanitizerAllocator) return;
+  if (g_applied) return;
   g_applied = true;
+  if (kSanitizerAllocator) return;
   // Setting either threshold also stops glibc from moving them on its own.
   if (mallopt(M_MMAP_THRESHOLD, kHeapBlockBytes) != 1)
     Log(L"Heap: mallopt(M_MMAP_THRESHOLD) failed: freed frame memory goes back to the system");
   else if (mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes) != 1)
     Log(L"Heap: mallopt(M_TRIM_THRESHOLD) failed: freed frame memory goes back to the system");
 }
+
+namespace seams {
+bool HeapTunedForFrames() { return g_applied; }
+}  // namespace seams
 
 }  // namespace kv::platform

@@ -9,7 +9,8 @@ namespace kv::platform {
 // every frame pays for page faults on memory it had a moment ago: half the frame
 // with many small sprites. Keeping freed memory in the process (up to
 // kKeptFreeBytes at the heap's top, blocks below kHeapBlockBytes from the heap) turns
-// that into plain reuse. Called when a graphics device is made; once per process.
+// that into plain reuse. Called when a graphics device is made on the engine's own
+// window (the engine then owns the program), never on a host's; once per process.
 // Sanitizer builds bring their own allocator and leave it alone.
 inline constexpr int kHeapBlockBytes = 32 << 20;
 inline constexpr int kKeptFreeBytes = 256 << 20;

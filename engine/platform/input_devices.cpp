@@ -8,9 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/failed_call.h"
 #include "platform/input_seams.h"
 #include "platform/key_translation.h"
-#include "platform/native_window.h"
+#include "platform/native_answers.h"
 #include "platform/scan_code_table.h"
 #include "platform/sdl_internal.h"
 
@@ -61,7 +62,7 @@ bool IsForeground(Window* window) {
   // SDL never gives a host's window the keyboard focus: it hears of focus only through
   // events the host's loop keeps.
   bool focused = false;
-  if (IsForeign(window) && NativeWindowFocused(window, focused)) return focused;
+  if (IsForeign(window) && FrameWindowFocused(window, focused)) return focused;
   return SDL_GetKeyboardFocus() == sdl;
 }
 
@@ -190,7 +191,10 @@ bool Readable(InputDevice* device, InputDeviceKind kind) {
 bool StartInputService() {
   if (g_devices.fault == seams::InputFault::Service) return false;
   if (!g_devices.serviceStarted) {
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+      LogFailedSdlCall("Input", "SDL_InitSubSystem(SDL_INIT_EVENTS)");
+      return false;
+    }
     g_devices.serviceStarted = true;
   }
   if (!g_devices.observing) {
@@ -249,7 +253,7 @@ bool ReadKeyboard(InputDevice* keyboard, KeyboardState& state) {
   // SDL's key state follows the events of the engine's own windows only; a host's
   // window is asked of the window system.
   const Uint8* sdl = nullptr;
-  if (!IsForeign(keyboard->window) || !NativeKeysHeld(keyboard->window, state.keys))
+  if (!IsForeign(keyboard->window) || !FrameKeysHeld(keyboard->window, state.keys))
     sdl = SDL_GetKeyboardState(&count);
   count = sdl ? std::min(count, static_cast<int>(SDL_NUM_SCANCODES)) : 0;
   for (int key = 0; key < count; ++key)
@@ -288,7 +292,7 @@ bool CursorClientPosition(Window* window, int& x, int& y) {
     x = p->x;
     y = p->y;
     return true;
-  } else if (NativeCursorPosition(window, x, y)) {
+  } else if (FrameCursorPosition(window, x, y)) {
     // Outside the window, or a host's window whose events the engine never sees; SDL's
     // position of a host's child window is also relative to its parent.
     return true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/utf8.h"
+#include "platform/failed_call.h"
 
 #include "base/global_order.h"
 
@@ -90,7 +91,8 @@ void DrawText(LoadingDialog& d, const std::wstring& text, int x, int baseline) {
     if (FT_Load_Char(d.face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0) continue;
     const FT_GlyphSlot glyph = d.face->glyph;
     const FT_Bitmap& bitmap = glyph->bitmap;
-    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    // A bitmap font's glyph may have a size and no pixels.
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer) {
       for (unsigned gy = 0; gy < bitmap.rows; ++gy)
         for (unsigned gx = 0; gx < bitmap.width; ++gx) {
           const int px = x + glyph->bitmap_left + static_cast<int>(gx);
@@ -179,12 +181,15 @@ LoadingDialog* OpenLoadingDialog(const uint32_t* pictureArgb, int pictureWidth,
   d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                d->width, height,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN);
+  if (!d->window) LogFailedSdlCall("Loading dialog", "SDL_CreateWindow");
   // A software renderer of its own: the engine's device (and its GL context, if
   // any) stays untouched.
   if (d->window) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
+  if (d->window && !d->renderer) LogFailedSdlCall("Loading dialog", "SDL_CreateRenderer");
   if (d->renderer) {
     d->textRow = SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STATIC, d->width, kTextRowHeight);
+    if (!d->textRow) LogFailedSdlCall("Loading dialog", "SDL_CreateTexture");
     if (pictureWidth > 0) {
       d->picture = SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STATIC, pictureWidth, pictureHeight);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/utf8.h"
+#include "platform/failed_call.h"
 #include "platform/scan_code_table.h"
 #include "platform/sdl_internal.h"
 
@@ -111,21 +113,20 @@ int NoteXError(Display*, XErrorEvent*) {
 
 // A window can vanish between two requests (the host closes it, the focus moves to a
 // window being destroyed); Xlib's default handler would end the program for that.
+// The errors of earlier requests still go to the handler before. Every request made
+// under the guard waits for its reply, so its error has come by the time it returns:
+// no second round trip at the end.
 class XErrorGuard {
  public:
-  explicit XErrorGuard(Display* display) : display_(display) {
-    XSync(display_, False);
+  explicit XErrorGuard(Display* display) {
+    XSync(display, False);
     g_native.xError = false;
     previous_ = XSetErrorHandler(NoteXError);
   }
-  ~XErrorGuard() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-  }
+  ~XErrorGuard() { XSetErrorHandler(previous_); }
   bool Failed() const { return g_native.xError; }
 
  private:
-  Display* display_;
   int (*previous_)(Display*, XErrorEvent*) = nullptr;
 };
 
@@ -137,12 +138,12 @@ bool TargetOf(Window* window, X11Target& target) {
   const bool known = SDL_GetWindowWMInfo(sdl, &info) == SDL_TRUE;
   if (!known || info.subsystem != SDL_SYSWM_X11) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    ReportWindowSystemProblem(
-        "no-native", std::string("Window system: the ") + (driver ? driver : "current") +
-                         " video driver cannot be asked about a window directly" +
-                         (known ? std::string() : std::string(" (") + SDL_GetError() + ")") +
-                         "; the cursor outside the window and a host's window are taken as "
-                         "SDL last saw them.");
+    LogOnce("no-native",
+            FromUtf8(std::string("Window system: the ") + (driver ? driver : "current") +
+                     " video driver cannot be asked about a window directly" +
+                     (known ? std::string() : std::string(" (") + SDL_GetError() + ")") +
+                     "; the cursor outside the window and a host's window are taken as "
+                     "SDL last saw them."));
     return false;
   }
   target.display = info.info.x11.display;
@@ -155,8 +156,8 @@ bool BuildKeyTable(Display* display) {
   std::memset(g_native.engineCodeOfKeycode, 0, sizeof g_native.engineCodeOfKeycode);
   XkbDescPtr xkb = XkbGetMap(display, 0, XkbUseCoreKbd);
   if (!xkb) {
-    ReportWindowSystemProblem("xkb", "Window system: the X server has no keyboard extension; "
-                                     "keys of a host's window read as up.");
+    LogOnce("xkb", L"Window system: the X server has no keyboard extension; "
+                    "keys of a host's window read as up.");
     return false;
   }
   const bool named = XkbGetNames(display, XkbKeyNamesMask, xkb) == Success && xkb->names &&
@@ -170,8 +171,8 @@ bool BuildKeyTable(Display* display) {
         g_native.engineCodeOfKeycode[code] = static_cast<uint8_t>(EngineScanCode(key));
     }
   } else {
-    ReportWindowSystemProblem("xkb-names", "Window system: the X server names no keys; keys "
-                                           "of a host's window read as up.");
+    LogOnce("xkb-names", L"Window system: the X server names no keys; keys "
+                          "of a host's window read as up.");
   }
   XkbFreeKeyboard(xkb, 0, True);
   g_native.keyTableDisplay = display;
@@ -260,8 +261,8 @@ bool NativeKeysHeld(Window* window, uint8_t (&keys)[256]) {
 namespace {
 bool Unsupported(Window* window) {
   if (SdlWindow(window))
-    ReportWindowSystemProblem("not-x11", "Window system: a window cannot be asked about "
-                                         "directly on this platform.");
+    LogOnce("not-x11", L"Window system: a window cannot be asked about "
+                        "directly on this platform.");
   return false;
 }
 }  // namespace

@@ -3,7 +3,8 @@
 // host runs its own loop), and the cursor outside the engine's window sends none.
 // Platform-internal. Only X11 can be asked; elsewhere every call returns false (the
 // reason is reported once as a window-system problem) and the caller falls back on
-// what SDL knows.
+// what SDL knows. Each call waits for the X server, several times for the focus:
+// per-frame readers go through native_answers.h.
 #pragma once
 #include <cstdint>
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/window_system.h"
 
 namespace kv::platform {
@@ -18,6 +20,27 @@ void AddEventObserver(EventObserver observer);
 // SDL also refuses when the environment variable of the same name, or a hint the game
 // set with a higher priority, has chosen already, and that choice stands.
 bool SetEngineHint(const char* name, const char* value);
+
+// Gives an SDL hint a value while it lives, for a hint SDL reads only as it makes
+// something (a renderer, a subsystem), then puts back what was there: the process's
+// other SDL users never inherit the engine's choice. With SDL_HINT_NORMAL a value the
+// environment or the program chose stands; SDL_HINT_OVERRIDE overrules even those.
+// A failure is logged once under `area`.
+class TemporaryHint {
+ public:
+  TemporaryHint(const char* area, const char* name, const char* value,
+                SDL_HintPriority priority = SDL_HINT_NORMAL);
+  ~TemporaryHint();
+  TemporaryHint(const TemporaryHint&) = delete;
+  TemporaryHint& operator=(const TemporaryHint&) = delete;
+
+ private:
+  const char* area_;
+  const char* name_;
+  bool changed_ = false;
+  bool hadValue_ = false;
+  std::string previous_;
+};
 
 // Called just before a window is destroyed (the graphics device lets go of it).
 using WindowDestroyObserver = void (*)(Window* window);

@@ -547,9 +547,10 @@ TEST(SoundOutput, WithoutAUsableDriverSoundsPlayOnTheSilentOutput) {
   EXPECT_TRUE(kv::g_sound.initialised);
   EXPECT_TRUE(kv::platform::AudioIsSilent());
   const std::vector<std::wstring> log = kvtest::LogMessages();
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[1], L"Звуковое устройство не найдено: звуки идут без вывода.");
-  EXPECT_EQ(log[2], L"Инициализация звукового движка выполнена.");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_TRUE(log[1].starts_with(L"Sound: SDL_InitSubSystem(SDL_INIT_AUDIO) failed: "));
+  EXPECT_EQ(log[2], L"Звуковое устройство не найдено: звуки идут без вывода.");
+  EXPECT_EQ(log[3], L"Инициализация звукового движка выполнена.");
   soundtest::WriteFile("short.wav", soundtest::PcmWave(1, 8000, std::vector<int16_t>(80, 5)));
   wchar_t name[] = L"short.wav";
   const unsigned long id = SoundPlayEx(name, 1.0f, 0, 0, 0, 0, false, 0, 0, false, 0);
