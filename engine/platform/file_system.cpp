@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "base/utf8.h"
 #include "platform/text_convert.h"
@@ -60,31 +61,109 @@ bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) {
   return true;
 }
 
+RegularFile::RegularFile(const std::wstring& path) : RegularFile(NativePath(path)) {}
+
+RegularFile::RegularFile(const std::string& native) {
+  // Looked at before opening, so that no device is opened at all; checked again on
+  // the open descriptor, which is what is read. Non-blocking, so that a pipe that
+  // took the name in between cannot hang the open.
+  struct stat info {};
+  if (stat(native.c_str(), &info) != 0) {
+    error_ = errno;
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    notRegular_ = true;
+    return;
+  }
+  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error_ = errno;
+    return;
+  }
+  if (fstat(fd, &info) != 0) {
+    error_ = errno;
+    close(fd);
+    return;
+  }
+  if (!S_ISREG(info.st_mode) || info.st_size < 0) {
+    notRegular_ = true;
+    close(fd);
+    return;
+  }
+  fd_ = fd;
+  size_ = static_cast<uint64_t>(info.st_size);
+}
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::string RegularFile::Problem() const {
+  if (fd_ >= 0) return "";
+  if (notRegular_) return "not a regular file";
+  return std::strerror(error_);
+}
+
+long long RegularFile::ReadAt(uint64_t offset, void* buffer, size_t bytes) const {
+  if (fd_ < 0 || offset > static_cast<uint64_t>(INT64_MAX)) return -1;
+  size_t done = 0;
+  while (done < bytes) {
+    const ssize_t got = pread(fd_, static_cast<uint8_t*>(buffer) + done, bytes - done,
+                              static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;  // the end of the file
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<long long>(done);
+}
+
 bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
   bytes.clear();
-  // Non-blocking, so that opening a pipe that happens to carry the name cannot hang.
-  const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-            static_cast<uint64_t>(info.st_size) <= maxBytes;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        break;
-      }
-      if (got == 0) break;  // the file shrank while we read it
-      done += static_cast<size_t>(got);
-    }
-    bytes.resize(done);
+  const RegularFile file(path);
+  if (!file.IsOpen() || file.Size() > maxBytes) return false;
+  bytes.resize(static_cast<size_t>(file.Size()));
+  const long long got = file.ReadAt(0, bytes.data(), bytes.size());
+  if (got < 0) {
+    bytes.clear();
+    return false;
   }
-  close(fd);
-  if (!ok) bytes.clear();
+  bytes.resize(static_cast<size_t>(got));  // the file shrank while we read it
+  return true;
+}
+
+bool WriteWholeFile(const std::string& native, const void* bytes, size_t size,
+                    std::string& problem) {
+  struct stat info {};
+  if (stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    problem = "not a regular file";
+    return false;
+  }
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!ok) problem = "not a regular file";
+  size_t done = 0;
+  while (ok && done < size) {
+    const ssize_t put = write(fd, static_cast<const uint8_t*>(bytes) + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      problem = put < 0 ? std::strerror(errno) : "no room is left for it";
+      ok = false;
+    } else {
+      done += static_cast<size_t>(put);
+    }
+  }
+  if (close(fd) != 0 && ok) {
+    problem = std::strerror(errno);
+    ok = false;
+  }
   return ok;
 }
 

@@ -21,9 +21,44 @@ struct FolderEntry {
 // be listed.
 bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries);
 
+// A regular file opened for reading, closed when this goes. Every file the engine and
+// its tools read by a name they were given is opened through this: opening never
+// blocks, and a pipe, a folder, a socket or a device under the name is refused.
+class RegularFile {
+ public:
+  explicit RegularFile(const std::wstring& path);
+  // A path in the system's own form (UTF-8, '/' between folders), as fontconfig
+  // gives them.
+  explicit RegularFile(const std::string& nativePath);
+  ~RegularFile();
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Why it did not open, in UTF-8: the system's reason, or that the name is no
+  // regular file. Empty when it opened.
+  std::string Problem() const;
+  uint64_t Size() const { return size_; }
+  // Up to `bytes` from `offset` (fewer at the end of the file); -1 on a read error.
+  long long ReadAt(uint64_t offset, void* buffer, size_t bytes) const;
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;        // errno of the failed open
+  bool notRegular_ = false;
+  uint64_t size_ = 0;
+};
+
 // Reads a whole regular file; false when it does not open, is not a regular file or
 // is larger than `maxBytes`.
 bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes,
                    size_t maxBytes = size_t{1} << 30);
+
+// Writes `bytes` as the whole of a regular file, made when missing; the path is in
+// the system's own form, as the tools get it. A pipe, a folder or a device under the
+// name is refused, never opened for waiting. False with the reason (UTF-8) in
+// `problem` when the file could not be written.
+bool WriteWholeFile(const std::string& nativePath, const void* bytes, size_t size,
+                    std::string& problem);
 
 }  // namespace kv::platform

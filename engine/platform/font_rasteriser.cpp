@@ -6,6 +6,10 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "platform/file_system.h"
 
 namespace kv::platform {
 
@@ -25,7 +29,9 @@ constexpr char16_t kCp1251High[64] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
 };
 
-// FreeType's library and face, released on every way out.
+// FreeType's library and face, released on every way out. The face reads the file
+// through a stream over the engine's own open file, so that only a regular file is
+// ever opened (FreeType's own open would wait for ever on a pipe).
 class Face {
  public:
   ~Face() {
@@ -33,14 +39,29 @@ class Face {
     if (library_) FT_Done_FreeType(library_);
   }
   bool Open(const std::string& path, int index, std::string& error) {
-    if (FT_Init_FreeType(&library_) != 0) {
-      library_ = nullptr;
-      error = "FreeType could not be started";
+    file_.emplace(path);
+    if (!file_->IsOpen()) {
+      error = "cannot read " + path + ": " + file_->Problem();
       return false;
     }
-    if (FT_New_Face(library_, path.c_str(), index, &face_) != 0) {
-      face_ = nullptr;
+    if (file_->Size() > ULONG_MAX) {
       error = "no font face in " + path;
+      return false;
+    }
+    if (const FT_Error failed = FT_Init_FreeType(&library_)) {
+      library_ = nullptr;
+      error = "FreeType could not be started (error " + std::to_string(failed) + ")";
+      return false;
+    }
+    stream_.size = static_cast<unsigned long>(file_->Size());
+    stream_.descriptor.pointer = &*file_;
+    stream_.read = Read;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream_;
+    if (const FT_Error failed = FT_Open_Face(library_, &args, index, &face_)) {
+      face_ = nullptr;
+      error = "no font face in " + path + " (FreeType error " + std::to_string(failed) + ")";
       return false;
     }
     return true;
@@ -48,6 +69,18 @@ class Face {
   FT_Face get() const { return face_; }
 
  private:
+  // FreeType's stream reader; a count of 0 only asks whether the offset can be reached
+  // (0 when it can).
+  static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                            unsigned long count) {
+    const auto* file = static_cast<const RegularFile*>(stream->descriptor.pointer);
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    const long long got = file->ReadAt(offset, buffer, count);
+    return got < 0 ? 0 : static_cast<unsigned long>(got);
+  }
+
+  std::optional<RegularFile> file_;
+  FT_StreamRec stream_{};
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
 };
@@ -72,6 +105,9 @@ bool SizeFace(FT_Face face, int cellSize, std::string& error) {
 // in alpha.
 void PlaceGlyph(const FT_Bitmap& bitmap, int left, int top, int cellX, int cellY,
                 RasterisedFont& out) {
+  // A glyph may have a size and no pixels at all (a bitmap font's glyph without a
+  // bitmap): it stays an empty cell.
+  if (!bitmap.buffer) return;
   const int cell = out.cellSize;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const int y = top + static_cast<int>(row);

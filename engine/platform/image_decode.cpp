@@ -220,7 +220,8 @@ bool ImageSizeFromHeader(const uint8_t* data, size_t size, bool maybeTga, int& w
   return true;
 }
 
-DecodedImage DecodeImage(const uint8_t* data, size_t size, const std::wstring& nameHint) {
+DecodedImage DecodeImage(const uint8_t* data, size_t size, const std::wstring& nameHint,
+                         int maxSide) {
   DecodedImage image;
   if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return image;
   Header h;
@@ -231,7 +232,9 @@ DecodedImage DecodeImage(const uint8_t* data, size_t size, const std::wstring& n
   image.width = static_cast<int>(h.width);
   image.height = static_cast<int>(h.height);
   // Refused before anything is allocated for the picture.
-  if (!WithinLimits(h)) return image;
+  if (!WithinLimits(h) || h.width > static_cast<uint64_t>(std::max(maxSide, 0)) ||
+      h.height > static_cast<uint64_t>(std::max(maxSide, 0)))
+    return image;
 
   if (h.format == Format::Dds) {
     int w = 0, rows = 0;

@@ -29,8 +29,10 @@ struct DecodedImage {
 };
 
 // `nameHint` is the file's name: TGA has no signature, so only a name ending in
-// ".tga" (any case) is tried as TGA.
-DecodedImage DecodeImage(const uint8_t* data, size_t size, const std::wstring& nameHint);
+// ".tga" (any case) is tried as TGA. `maxSide` lowers the side limit for callers
+// that take smaller pictures (cursors and icons).
+DecodedImage DecodeImage(const uint8_t* data, size_t size, const std::wstring& nameHint,
+                         int maxSide = kMaxImageSide);
 // Reads the file once and decodes it; nothing at all when it does not open.
 DecodedImage DecodeImageFile(const std::wstring& path);
 // Width and height from the header alone, for the formats above.

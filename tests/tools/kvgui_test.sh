@@ -49,4 +49,19 @@ for file in plain.txt random.gui missing.gui; do
   "$kvgui" unpack "$file" >/dev/null 2>err.txt && fail "unpacks $file"
   grep -q "$file" err.txt || fail "unpack $file: $(cat err.txt)"
 done
+# A pipe, a folder or a device named as a file is refused at once, never waited on,
+# and a pipe named as the output is left as it was.
+mkfifo pipe || fail "mkfifo"
+mkdir folder
+for args in "pack pipe x.gui" "unpack pipe" "pack folder x.gui" "unpack folder" \
+  "unpack /dev/zero" "pack plain.txt pipe" "pack plain.txt folder" "pack plain.txt /dev/null"; do
+  # shellcheck disable=SC2086
+  timeout 20 "$kvgui" $args >/dev/null 2>err.txt
+  status=$?
+  [ "$status" = 124 ] && fail "'kvgui $args' waits"
+  [ "$status" = 0 ] && fail "'kvgui $args' succeeds"
+  grep -q 'not a regular file' err.txt || fail "'kvgui $args': $(cat err.txt)"
+done
+[ -p pipe ] || fail "the pipe is gone"
+[ -e x.gui ] && fail "a refused input leaves x.gui behind"
 echo "kvgui: ok"

@@ -2,15 +2,13 @@
 // (white glyphs, coverage in alpha, 16 × 16 cells); the metrics file holds 256
 // two-byte records whose first byte is the glyph's advance width.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/font_rasteriser.h"
 
 namespace {
@@ -39,14 +37,6 @@ const char kHelp[] =
 int Usage(const char* problem) {
   std::fprintf(stderr, "kvfont: %s\n%s", problem, kUsage);
   return 2;
-}
-
-bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
 }
 
 // Uncompressed true-colour TGA, 8 alpha bits, rows from the top.
@@ -132,9 +122,10 @@ int main(int argc, char** argv) {
   if (!problem.empty()) std::fprintf(stderr, "kvfont: %s\n", problem.c_str());
   if (!rendered) return 1;
   for (const auto& [suffix, bytes] : {std::pair{".tga", Tga(font)}, std::pair{".dat", Metrics(font)}}) {
-    if (!WriteFile(output + suffix, bytes)) {
+    std::string why;
+    if (!kv::platform::WriteWholeFile(output + suffix, bytes.data(), bytes.size(), why)) {
       std::fprintf(stderr, "kvfont: cannot write %s%s: %s\n", output.c_str(), suffix,
-                   std::strerror(errno));
+                   why.c_str());
       return 1;
     }
   }

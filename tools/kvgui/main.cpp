@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "base/utf8.h"
 #include "gui/gui_file_key.h"
+#include "platform/file_system.h"
 #include "resources/registry.h"
 
 namespace {
@@ -69,10 +69,8 @@ bool ReadUnits(const char* path, std::u16string& units, std::string& why) {
   size_t length = 0;
   const wchar_t* text = kv::ReadTextFile(kv::FromUtf8(path), length);
   if (!text) {
-    errno = 0;
-    std::FILE* probe = std::fopen(path, "rb");
-    why = probe ? "not a regular file, or too large" : std::strerror(errno);
-    if (probe) std::fclose(probe);
+    const kv::platform::RegularFile probe(kv::FromUtf8(path));
+    why = probe.IsOpen() ? "too large, or unreadable" : probe.Problem();
     return false;
   }
   units = kv::ToCodeUnits(text, length);
@@ -102,14 +100,6 @@ std::string UnitsToUtf8(const std::u16string& units) {
 
 bool HasRecord(const std::u16string& units) { return units.find(u'[') != std::u16string::npos; }
 
-bool WriteFile(const char* path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
-}
-
 int Pack(const char* plainPath, const char* outPath) {
   std::u16string plain;
   std::string why;
@@ -131,8 +121,9 @@ int Pack(const char* plainPath, const char* outPath) {
                 ": the character " + UnitName(plain[zero]) +
                 " would be stored as a zero byte; leave it out");
 
-  if (!WriteFile(outPath, kv::CodeUnitsToUtf8(scrambled)))
-    return Fail(std::string("cannot write ") + outPath + ": " + std::strerror(errno));
+  const std::string packed = kv::CodeUnitsToUtf8(scrambled);
+  if (!kv::platform::WriteWholeFile(outPath, packed.data(), packed.size(), why))
+    return Fail(std::string("cannot write ") + outPath + ": " + why);
 
   // Read it back the way the engine will: what the reader takes for a byte-order mark
   // or a line end must not change the text.

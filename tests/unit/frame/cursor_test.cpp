@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "frame/engine_window.h"
 #include "kivrel.h"
 #include "platform/embedded_resources.h"
+#include "platform/image_decode.h"
 #include "platform/test_seams.h"
+#include "unit/resources/hostile_pictures.h"
 
 namespace {
 
@@ -78,6 +84,40 @@ TEST(Cursor, MissingOrBrokenFileKeepsTheArrowAndLogsNothingExtra) {
     EXPECT_FALSE(seams::CustomCursorActive());
     Send(kv::platform::MessageKind::SetFocus);
     EXPECT_FALSE(seams::CustomCursorActive());
+  }
+}
+
+TEST(Cursor, FileIsReadOnceNotOnEveryFocusGain) {
+  WriteCursor("once.cur");
+  std::wstring name = L"once.cur";
+  WindowIni(nullptr, nullptr, 0, L"cursor", 200, 100, false, false, 0, name.data());
+  ASSERT_TRUE(seams::CustomCursorActive());
+  std::filesystem::remove("once.cur");
+  Send(kv::platform::MessageKind::KillFocus);
+  Send(kv::platform::MessageKind::SetFocus);
+  EXPECT_TRUE(seams::CustomCursorActive());
+}
+
+// A pipe or a folder under the name, and files whose headers ask for gigabytes or
+// that are cut short: the arrow stays, at once and without a large allocation.
+TEST(Cursor, HostileFilesKeepTheArrow) {
+  ASSERT_EQ(mkfifo("pipe.cur", 0600), 0);
+  std::filesystem::create_directory("folder.cur");
+  std::vector<std::string> names = {"pipe.cur", "folder.cur"};
+  for (const restest::NamedBytes& file : restest::HostileIcons()) {
+    restest::WriteFile(file.name, file.bytes);
+    names.push_back(file.name);
+  }
+  constexpr size_t kSmall = size_t{1} << 20;
+  for (const std::string& file : names) {
+    std::wstring name(file.begin(), file.end());
+    ASSERT_TRUE(seams::WatchSdlAllocations(true, kSmall));
+    WindowIni(nullptr, nullptr, 0, L"cursor", 200, 100, false, false, 0, name.data());
+    Send(kv::platform::MessageKind::SetFocus);
+    const size_t largest = seams::LargestSdlAllocation();
+    ASSERT_TRUE(seams::WatchSdlAllocations(false, 0));
+    EXPECT_FALSE(seams::CustomCursorActive()) << file;
+    EXPECT_LE(largest, kSmall) << file;
   }
 }
 

@@ -92,4 +92,40 @@ inline std::vector<NamedBytes> HostilePictures() {
   };
 }
 
+// A cursor of one entry whose bitmap header claims w × h 32-bit pixels and holds the
+// first `rows` rows of them.
+inline Bytes CursorClaiming(uint32_t w, uint32_t h, uint32_t rows) {
+  Bytes bitmap;
+  Put32(bitmap, 40);
+  Put32(bitmap, w);
+  Put32(bitmap, 2 * h);
+  Put16(bitmap, 1);
+  Put16(bitmap, 32);
+  bitmap.resize(40 + size_t{w} * 4 * rows, 0);
+  return MakeIconFile(2, {{32, 32, 0, 0, bitmap}});
+}
+
+// Icon and cursor files that must be refused without a large allocation: headers that
+// ask for gigabytes, pictures cut short, directories that point nowhere.
+inline std::vector<NamedBytes> HostileIcons() {
+  Bytes depth16 = CursorClaiming(2, 2, 2);
+  depth16[22 + 14] = 16;  // a depth icons do not have
+  Bytes past = MakeIconFile(1, {{16, 16, 1, 32, Bytes(10, 0)}});
+  past[21] = 0x40;        // its data lies far past the end
+  Bytes count = CursorClaiming(2, 2, 2);
+  count[4] = 0xFF;        // 255 entries in a directory of one
+  return {
+      {"huge.cur", CursorClaiming(30000, 30000, 0)},  // 62 bytes asking for 3.4 GB
+      {"wide.cur", CursorClaiming(257, 1, 1)},        // wider than an icon can be
+      {"short.cur", CursorClaiming(16, 16, 15)},      // a row is missing
+      {"negative.cur", CursorClaiming(0xFFFFFFF0u, 16, 0)},
+      {"depth.cur", depth16},
+      {"past.ico", past},
+      {"count.ico", count},
+      {"png.ico", MakeIconFile(1, {{0, 0, 1, 32, PngHeader(20000, 20000)}})},
+      {"pngwide.ico", MakeIconFile(1, {{0, 0, 1, 32, PngHeader(257, 1)}})},
+      {"empty.ico", MakeIconFile(1, {{16, 16, 1, 32, {}}})},
+  };
+}
+
 }  // namespace restest

@@ -161,4 +161,56 @@ inline Bytes Concat(Bytes a, const Bytes& b) {
   return a;
 }
 
+// One picture of an icon or cursor file: its directory fields and its bytes.
+struct IconEntry {
+  uint8_t width = 0, height = 0;    // 0 stands for 256
+  uint16_t first = 1, second = 32;  // icon: planes, bits a pixel; cursor: the hot spot
+  Bytes data;
+};
+
+// An .ico (type 1) or .cur (type 2) file: the directory, then each entry's data.
+inline Bytes MakeIconFile(uint16_t type, const std::vector<IconEntry>& entries) {
+  Bytes b;
+  Put16(b, 0);
+  Put16(b, type);
+  Put16(b, static_cast<uint32_t>(entries.size()));
+  uint32_t offset = static_cast<uint32_t>(6 + 16 * entries.size());
+  for (const IconEntry& e : entries) {
+    b.insert(b.end(), {e.width, e.height, 0, 0});
+    Put16(b, e.first);
+    Put16(b, e.second);
+    Put32(b, static_cast<uint32_t>(e.data.size()));
+    Put32(b, offset);
+    offset += static_cast<uint32_t>(e.data.size());
+  }
+  for (const IconEntry& e : entries) b.insert(b.end(), e.data.begin(), e.data.end());
+  return b;
+}
+
+// An icon's bitmap: the header (its height counts the mask rows too), the palette
+// (0x00RRGGBB), then the colour rows and the mask rows, each given top-down as packed
+// bytes and stored bottom-up, padded to 4 bytes.
+inline Bytes MakeIconBitmap(int w, int h, int bits, const std::vector<uint32_t>& palette,
+                            const std::vector<Bytes>& rows, const std::vector<Bytes>& mask) {
+  Bytes b;
+  Put32(b, 40);
+  Put32(b, static_cast<uint32_t>(w));
+  Put32(b, static_cast<uint32_t>(2 * h));
+  Put16(b, 1);
+  Put16(b, static_cast<uint32_t>(bits));
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, static_cast<uint32_t>(palette.size()));
+  Put32(b, 0);
+  for (uint32_t colour : palette) Put32(b, colour);
+  for (const std::vector<Bytes>* part : {&rows, &mask})
+    for (auto row = part->rbegin(); row != part->rend(); ++row) {
+      b.insert(b.end(), row->begin(), row->end());
+      for (size_t pad = row->size(); pad % 4 != 0; ++pad) b.push_back(0);
+    }
+  return b;
+}
+
 }  // namespace restest
