@@ -1,5 +1,6 @@
-// Writes the fuzzers' seed corpus into <folder>/{image,dds,wav,text,gui}: a small file of
-// every format each reader takes, and the hostile inputs kept as regressions.
+// Writes the fuzzers' seed corpus into <folder>/{image,dds,wav,text,gui,api}: a small
+// file of every format each reader takes, the hostile inputs kept as regressions, and
+// every public call the API fuzzer makes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,7 @@ std::vector<restest::NamedBytes> ImageSeeds() {
   };
   for (const auto& seed : DdsSeeds()) seeds.push_back(seed);
   for (const auto& seed : restest::HostilePictures()) seeds.push_back({"hostile" + seed.name, seed.bytes});
+  for (const auto& seed : restest::HostileIcons()) seeds.push_back({"hostile" + seed.name, seed.bytes});
   return seeds;
 }
 
@@ -116,6 +118,25 @@ std::vector<restest::NamedBytes> GuiSeeds() {
   return seeds;
 }
 
+// The API fuzzer reads a call number and then its arguments, each a byte that picks
+// a value from its tables (bytes from 0xE0 on take raw bits instead): every call once
+// with zero arguments and once with extremes (4097, 2^30, INT_MIN + 1, NaN, FLT_MAX,
+// 2^31, ...), followed by a frame.
+std::vector<restest::NamedBytes> ApiSeeds() {
+  std::vector<restest::NamedBytes> seeds;
+  Bytes all;  // every call after the other: also lets the fuzzer's inputs grow that long
+  for (uint8_t call = 0; call < 24; ++call) {
+    seeds.push_back({"call" + std::to_string(call), Bytes(1, call)});
+    Bytes extreme(1, call);
+    for (int i = 0; i < 24; ++i) extreme.push_back(static_cast<uint8_t>(11 + 4 * (i % 5)));
+    extreme.push_back(11);  // and a frame
+    seeds.push_back({"call" + std::to_string(call) + "-extreme", extreme});
+    all.insert(all.end(), extreme.begin(), extreme.end());
+  }
+  seeds.push_back({"all-calls", all});
+  return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +149,7 @@ int main(int argc, char** argv) {
     const char* folder;
     std::vector<restest::NamedBytes> seeds;
   } sets[] = {{"image", ImageSeeds()}, {"dds", DdsSeeds()}, {"wav", WavSeeds()},
-               {"text", TextSeeds()},   {"gui", GuiSeeds()}};
+               {"text", TextSeeds()},   {"gui", GuiSeeds()},  {"api", ApiSeeds()}};
   for (const auto& set : sets)
     for (const restest::NamedBytes& seed : set.seeds) Write(root / set.folder, seed.name, seed.bytes);
   return 0;

@@ -12,7 +12,7 @@ seconds=${1:-60}
 build=${2:-build/fuzz}
 shift $(( $# > 2 ? 2 : $# ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(image dds wav text gui)
+[ ${#targets[@]} -gt 0 ] || targets=(image dds wav text gui api)
 
 cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j"$(nproc)" --target make_seeds "${targets[@]/%/_fuzzer}"

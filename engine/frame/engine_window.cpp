@@ -1,6 +1,7 @@
 #include "frame/engine_window.h"
 
 #include "base/log.h"
+#include "base/saturated.h"
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
 
@@ -11,11 +12,13 @@ namespace kv {
 KV_STATE EngineWindowState g_window;
 
 Rect EngineWindowRect(int width, int height, int screenWidth, int screenHeight) {
-  const int x = screenWidth > width ? (screenWidth - width) / 2 : 0;
-  const int y = screenHeight > height ? (screenHeight - height) / 2 : 0;
-  const int w = screenWidth > width ? width : screenWidth;
-  const int h = screenHeight > height - 30 ? height : screenHeight - 30;
-  return Rect{x, y, x + w, y + h};
+  // Any int the program passes: worked out in 64 bits, saturated to the int range.
+  const long long wide = width, tall = height, screenW = screenWidth, screenH = screenHeight;
+  const long long x = screenW > wide ? (screenW - wide) / 2 : 0;
+  const long long y = screenH > tall ? (screenH - tall) / 2 : 0;
+  const long long w = screenW > wide ? wide : screenW;
+  const long long h = screenH > tall - 30 ? tall : screenH - 30;
+  return Rect{SaturatedInt(x), SaturatedInt(y), SaturatedInt(x + w), SaturatedInt(y + h)};
 }
 
 void CreateEngineWindow(const wchar_t* cursorFile, int iconId, const wchar_t* title,
@@ -60,7 +63,8 @@ void EngineWindowProcedure(platform::Window* /*window*/, const platform::Message
       }
       break;
     case platform::MessageKind::SetFocus:
-      if (g_window.cursorFile) platform::SetCursorFromFile(*g_window.cursorFile);
+      // The file was read once by CreateEngineWindow.
+      if (g_window.cursorFile) platform::ShowFileCursor();
       break;
     case platform::MessageKind::KillFocus:
       platform::RestoreSystemCursor();
@@ -72,6 +76,6 @@ void EngineWindowProcedure(platform::Window* /*window*/, const platform::Message
 
 void ConstructEngineWindow() {}
 
-void TeardownEngineWindow() { platform::RestoreSystemCursor(); }
+void TeardownEngineWindow() { platform::ReleaseFileCursor(); }
 
 }  // namespace kv

@@ -1,8 +1,12 @@
 #include "graphics/scene.h"
 
+#include <algorithm>
+#include <string>
+
 #include "base/log.h"
 #include "graphics/graphics_device.h"
 #include "kivrel.h"
+#include "platform/failed_call.h"
 
 #include "base/global_order.h"
 
@@ -48,7 +52,12 @@ void SceneManagerIni(int layerCount) {
     const Rect r = platform::GetClientRect(g_graphics.deviceWindow);
     g_scene.screen = Rect{r.left, r.top, r.right, r.bottom};
   }
-  g_scene.layerCount = layerCount;
+  g_scene.layerCount = std::clamp(layerCount, 0, kMaxLayers);
+  if (g_scene.layerCount != layerCount)
+    platform::LogOnce("scene:layers", L"Число слоёв сцены " + std::to_wstring(layerCount) +
+                                          L" вне 0…" + std::to_wstring(kMaxLayers) +
+                                          L": взято " + std::to_wstring(g_scene.layerCount) +
+                                          L".");
   g_scene.initialised = true;
 }
 

@@ -60,6 +60,12 @@ struct SceneState {
 
 extern SceneState g_scene;
 
+// Every layer is a pass over the frame's queues, drawn or empty, so the count bounds
+// each frame's work: 4096 gives a layer per pixel row of a 4K screen (depth by y) and
+// keeps a frame of empty layers well under a millisecond.
+constexpr int kMaxLayers = 4096;
+
+// Counts outside 0 … kMaxLayers are clamped into it, with a log line.
 void SceneManagerIni(int layerCount);
 void SetViewport(int x, int y);
 // World-layer visibility of the unrotated, scaled box at world (x, y).

@@ -54,13 +54,18 @@ KIVREL_API void IniEngine(HINSTANCE instance, HINSTANCE prevInstance, int showCo
                           unsigned long clearColour);
 // Starts the window with options, graphics (clear colour opaque blue) and input
 // only: iconId is the program's ICON resource (kivrel_add_resources; 0 = the default
-// icon), cursorFile a .cur file (null = none). With autoResize the device follows
-// the window's size. Call ResourceIni, SoundEngineIni and SceneManagerIni yourself.
+// icon), cursorFile a .cur or .ico file of at most 256 pixels a side (null = none;
+// read once, shown while the window has the focus). With autoResize the device
+// follows the window's size. Call ResourceIni, SoundEngineIni and SceneManagerIni
+// yourself.
 KIVREL_API void WindowIni(HINSTANCE instance, HINSTANCE prevInstance, int showCommand,
                           const wchar_t* title, int width, int height, bool autoResize,
                           bool fullScreen, int iconId, wchar_t* cursorFile);
 // Starts graphics on a host's window (null: the engine window); a second call is
-// ignored.
+// ignored. On a host's window the engine leaves the process's settings as the host
+// made them: SDL's hints, OpenGL's attributes, limits, signals and the C heap's
+// thresholds (IniEngine and WindowIni, which own the program, tune the heap to keep
+// freed frame memory; see the README for all they change).
 KIVREL_API void GraphicsIni(HWND window, bool fullScreen, unsigned long clearColour);
 // Shows the window and runs the loop: per frame, the callback (may be null) queues
 // this frame's drawing and sounds, then the frame is drawn. Returns when the window
@@ -89,7 +94,8 @@ KIVREL_API void DevelopHelp(bool showFrameRate, int statsY, int messageY);
 // in window coordinates; layers 1 … count − 1 are the world, further back the
 // higher the number, offset by the viewport and culled outside the screen.
 
-// Sets the number of layers (IniEngine: 5).
+// Sets the number of layers (IniEngine: 5), 0 … 4096: every layer is a pass of each
+// frame, so a count outside is clamped into that range and logged.
 KIVREL_API void SceneManagerIni(int layerCount);
 // The world position of the screen's top-left corner (negatives become 0).
 KIVREL_API void SetViewport(int x, int y);
@@ -131,7 +137,8 @@ KIVREL_API void DrawLine(int x1, int y1, int x2, int y2, float width, int layer,
 // for this frame like sprites; glyph codes above 255 end that layer's text for the
 // frame.
 // The font from a glyph sheet image (16 × 16 cells of `size` pixels, found below the
-// current folder) and a 512-byte metrics file (the path as given).
+// current folder) and a 512-byte metrics file (the path as given). Sizes outside
+// 0 … 16384 (no sheet is wider) are clamped into that range and logged.
 KIVREL_API void TextIni(wchar_t* image, wchar_t* metrics, int size);
 // The font rendered from an installed typeface (a similar one when that family is
 // missing), `size` pixels (at most 32).
@@ -345,7 +352,9 @@ KIVREL_API bool GetSoundState(unsigned long id);
 // connected callbacks never overlap each other, nor do disconnected ones. A callback
 // may call NetSend and CloseConnect; everything else of the engine (kvLog, drawing,
 // sound) belongs to the main thread, so hand data over to it under a lock of your own.
-// The network calls themselves may be made from any thread.
+// The network calls themselves may be made from any thread. While RunEngine runs, or
+// a host calls Work, the network's "Error" message boxes wait for that thread's next
+// pass and are shown there; the network thread goes on meanwhile.
 
 // Sets the callbacks; any may be null, and NetIni may be called again at any time.
 // Returns true.
@@ -358,7 +367,9 @@ KIVREL_API void CreateServer(wchar_t* address, int port);
 // "connect failed" when nothing answers. Its socket is the client socket.
 KIVREL_API void CreateClient(wchar_t* address, int port);
 // Sends the text and its zero to a peer (socket 0: the client socket). A text of
-// more than 1023 characters is cut to 1023 in the caller's buffer first.
+// more than 1023 characters is cut to 1023 in the caller's buffer first. A peer that
+// takes nothing for about 5 seconds while a text waits for it is disconnected (for
+// the client, its server is lost): a peer that stops reading holds a send no longer.
 KIVREL_API void NetSend(int socket, char* text);
 // Ends the connection; its disconnected callback follows from the network thread.
 KIVREL_API void CloseConnect(int socket);

@@ -207,6 +207,31 @@ bool NativeClientSize(Window* window, int& width, int& height) {
   return true;
 }
 
+bool NativeTellSdlClientSize(Window* window, int width, int height) {
+  X11Target t;
+  if (!TargetOf(window, t)) return false;
+  // SDL_SetWindowSize would resize the window itself and, as SDL takes a wrapped
+  // window for a fixed-size one, pin its size hints, move it back to where SDL first
+  // saw it and raise it. SDL's own connection gets the notice the server sends to
+  // clients that watch a window, and reads it at once; marked as sent by a client,
+  // its position is taken as on the screen, where SDL has the window already.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(SdlWindow(window), &x, &y);
+  XEvent event{};
+  event.xconfigure.type = ConfigureNotify;
+  event.xconfigure.send_event = True;
+  event.xconfigure.display = t.display;
+  event.xconfigure.event = t.window;
+  event.xconfigure.window = t.window;
+  event.xconfigure.x = x;
+  event.xconfigure.y = y;
+  event.xconfigure.width = width;
+  event.xconfigure.height = height;
+  XPutBackEvent(t.display, &event);
+  SDL_PumpEvents();
+  return true;
+}
+
 bool NativeCursorPosition(Window* window, int& x, int& y) {
   X11Target t;
   if (!TargetOf(window, t)) return false;
@@ -268,6 +293,7 @@ bool Unsupported(Window* window) {
 }  // namespace
 
 bool NativeClientSize(Window* window, int&, int&) { return Unsupported(window); }
+bool NativeTellSdlClientSize(Window* window, int, int) { return Unsupported(window); }
 bool NativeCursorPosition(Window* window, int&, int&) { return Unsupported(window); }
 bool NativeWindowFocused(Window* window, bool&) { return Unsupported(window); }
 bool NativeKeysHeld(Window* window, uint8_t (&)[256]) { return Unsupported(window); }

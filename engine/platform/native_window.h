@@ -14,6 +14,9 @@ namespace kv::platform {
 
 // The size of the window's client area now.
 bool NativeClientSize(Window* window, int& width, int& height);
+// Tells SDL that a window it does not watch (a host's) is now width x height, as the
+// window system would tell it of its own windows; nothing is sent to the window.
+bool NativeTellSdlClientSize(Window* window, int width, int height);
 // The cursor in the window's client coordinates (negative left of or above it).
 bool NativeCursorPosition(Window* window, int& x, int& y);
 // Whether the top-level window that holds `window` (the window itself when it is one)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -65,6 +66,9 @@ void RecordSubmittedGeometry(bool on);
 const std::vector<SubmittedGeometry>& SubmittedGeometries();
 // Whether the software renderer gets unturned quads as copies (on unless turned off).
 void CopyUnturnedQuads(bool allowed);
+// Whether quads and lines reaching far beyond the render target are cut down to it
+// before SDL gets them (on unless turned off; read at the next SpriteBegin/LineBegin).
+void CutQuadsToTarget(bool on);
 
 // While on, every Present keeps a copy of the frame it shows.
 void KeepPresentedFrames(bool on);
@@ -79,13 +83,22 @@ size_t PendingTestMessages();
 bool CustomCursorActive();
 // True once the window got an icon from the program's resources.
 bool HasCustomIcon(const Window* window);
+// While on, a host's window handed to GraphicsIni is stood in for by a hidden window
+// of the engine's own making, marked as the host's: SDL's offscreen driver cannot
+// wrap a native window.
+void StandInHostWindows(bool on);
 
-// Message boxes are captured instead of shown.
+// True once the heap was tuned for frames (also in sanitizer builds, where the
+// sanitizer's allocator is left as it is).
+bool HeapTunedForFrames();
+
+// Message boxes are captured instead of shown, with the thread that showed them.
 struct CapturedMessageBox {
   std::wstring text, caption;
+  std::thread::id thread;
 };
 void CaptureMessageBoxes(bool on);
-const std::vector<CapturedMessageBox>& CapturedMessageBoxes();
+std::vector<CapturedMessageBox> CapturedMessageBoxes();
 void ClearCapturedMessageBoxes();
 
 }  // namespace kv::platform::seams

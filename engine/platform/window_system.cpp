@@ -1,10 +1,8 @@
 #include "platform/window_system.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -14,10 +12,12 @@
 #include "base/log.h"
 #include "base/utf8.h"
 #include "platform/embedded_resources.h"
+#include "platform/failed_call.h"
+#include "platform/icon_decode.h"
+#include "platform/message_box.h"
 #include "platform/native_window.h"
 #include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
-#include "platform/text_convert.h"
 
 #include "base/global_order.h"
 
@@ -42,9 +42,8 @@ struct WindowSystemState {
   int quitCode = 0;
   std::vector<EventObserver> eventObservers;
   std::vector<WindowDestroyObserver> destroyObservers;
-  SDL_Cursor* cursor = nullptr;
-  bool customCursor = false;  // a cursor file is in force (shown where cursors exist)
-  std::vector<std::string> problemKinds;  // reported once each
+  bool engineHintsSet = false;
+  bool standInHostWindows = false;  // seam
 };
 
 KV_STATE WindowSystemState g_ws;
@@ -82,8 +81,7 @@ Message Translate(const SDL_Event& event) {
 
 void SetWindowSystemHint(const char* name, const char* value) {
   if (!SetEngineHint(name, value))
-    ReportWindowSystemProblem(name, std::string("Window system: SDL_SetHint(") + name +
-                                        ") failed: " + SDL_GetError());
+    LogFailedSdlCall("Window system", ("SDL_SetHint(" + std::string(name) + ")").c_str());
 }
 
 // SDL's software renderer draws into the window's own surface, and SDL would show that
@@ -100,16 +98,28 @@ void PresentSoftwareFramesDirectly() {
   SetWindowSystemHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// What the engine's own window needs of SDL's process-wide settings; set when the
+// engine makes a window of its own (the program then belongs to it), never for a
+// host's window. A click that activates the window also counts as a click; a full-
+// screen window stays up when the focus leaves; and software frames go straight to
+// the window system.
+void SetEngineWindowHints() {
+  if (g_ws.engineHintsSet) return;
+  g_ws.engineHintsSet = true;
+  SetWindowSystemHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SetWindowSystemHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  PresentSoftwareFramesDirectly();
+}
+
 }  // namespace
 
 bool StartVideo() {
   if (g_ws.videoStarted) return true;
-  SetWindowSystemHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SetWindowSystemHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  SetWindowSystemHint(SDL_HINT_RENDER_VSYNC, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogFailedSdlCall("Window system", "SDL_InitSubSystem(SDL_INIT_VIDEO)");
+    return false;
+  }
   g_ws.videoStarted = true;
-  PresentSoftwareFramesDirectly();
   return true;
 }
 
@@ -127,11 +137,15 @@ int ScreenHeight() {
 
 Window* CreateAppWindow(const std::wstring& title, const Rect& outer, WindowProcedure procedure) {
   if (!StartVideo()) return nullptr;
+  SetEngineWindowHints();
   int width = std::max(1, outer.right - outer.left);
   int height = std::max(1, outer.bottom - outer.top);
   SDL_Window* sdl = SDL_CreateWindow(ToUtf8(title).c_str(), outer.left, outer.top, width, height,
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (!sdl) return nullptr;
+  if (!sdl) {
+    LogFailedSdlCall("Window system", "SDL_CreateWindow");
+    return nullptr;
+  }
   auto window = std::make_unique<Window>();
   window->sdl = sdl;
   window->procedure = procedure;
@@ -144,14 +158,24 @@ Window* WindowFromNative(void* nativeHandle) {
   if (!nativeHandle) return nullptr;
   // A host runs its own loop and never has the engine pump messages, so SDL's
   // handlers would turn SIGINT and SIGTERM into a quit event nobody reads: the
-  // program could not be interrupted or terminated. Leave the signals to the host.
-  if (!g_ws.videoStarted) SetWindowSystemHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!StartVideo()) return nullptr;
+  // program could not be interrupted or terminated. Leave the signals to the host;
+  // SDL reads the hint only as it starts, and the host's own SDL use keeps its say.
+  if (!g_ws.videoStarted) {
+    TemporaryHint noSignals("Window system", SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!StartVideo()) return nullptr;
+  }
   for (auto& w : g_ws.windows)
     if (w->alive && w->foreign && SDL_GetWindowData(w->sdl, "kivrel.native") == nativeHandle)
       return w.get();
-  SDL_Window* sdl = SDL_CreateWindowFrom(nativeHandle);
-  if (!sdl) return nullptr;
+  // The offscreen driver of the tests cannot wrap a native window: a hidden window of
+  // its own stands in for the host's there.
+  SDL_Window* sdl = g_ws.standInHostWindows
+                        ? SDL_CreateWindow("host", 0, 0, 200, 150, SDL_WINDOW_HIDDEN)
+                        : SDL_CreateWindowFrom(nativeHandle);
+  if (!sdl) {
+    LogFailedSdlCall("Window system", "SDL_CreateWindowFrom");
+    return nullptr;
+  }
   SDL_SetWindowData(sdl, "kivrel.native", nativeHandle);
   auto window = std::make_unique<Window>();
   window->sdl = sdl;
@@ -212,13 +236,13 @@ Rect GetClientRect(Window* window) {
   // the size SDL believes.
   if (window->foreign && NativeClientSize(window, nativeW, nativeH) && nativeW > 0 &&
       nativeH > 0 && (nativeW != w || nativeH != h)) {
-    SDL_SetWindowSize(window->sdl, nativeW, nativeH);
+    NativeTellSdlClientSize(window, nativeW, nativeH);
     SDL_GetWindowSize(window->sdl, &w, &h);
     if (w != nativeW || h != nativeH)
-      ReportWindowSystemProblem("foreign-size", "Window system: SDL keeps a host's window at " +
-                                                    std::to_string(w) + "x" + std::to_string(h) +
-                                                    " though it is " + std::to_string(nativeW) +
-                                                    "x" + std::to_string(nativeH) + ".");
+      LogOnce("window:foreign-size",
+              L"Window system: SDL keeps a host's window at " + std::to_wstring(w) + L"x" +
+                  std::to_wstring(h) + L" though it is " + std::to_wstring(nativeW) + L"x" +
+                  std::to_wstring(nativeH) + L".");
     w = nativeW;
     h = nativeH;
   }
@@ -226,6 +250,7 @@ Rect GetClientRect(Window* window) {
 }
 
 bool PeekAppMessage(Message& message) {
+  ShowWaitingMessageBoxes();  // raised on other threads since the last pump
   if (!g_ws.posted.empty()) {
     message = g_ws.posted.front();
     g_ws.posted.pop_front();
@@ -258,61 +283,22 @@ void PostQuit(int exitCode) {
   g_ws.quitCode = exitCode;
 }
 
-namespace {
-
-// A Windows cursor file keeps the hot spot in its first directory entry.
-bool ReadCursorHotSpot(const std::string& path, int& x, int& y) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char header[14];
-  bool ok = std::fread(header, 1, sizeof header, f) == sizeof header && header[2] == 2 &&
-            header[3] == 0;
-  std::fclose(f);
-  if (!ok) return false;
-  x = header[10] | (header[11] << 8);
-  y = header[12] | (header[13] << 8);
-  return true;
-}
-
-}  // namespace
-
 bool SetWindowIconFromResource(Window* window, int id) {
   ResourceBytes bytes;
   if (!window || !window->alive || !FindResource(Module::Program, L"ICON", id, bytes)) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
-  SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!icon) return false;
-  SDL_SetWindowIcon(window->sdl, icon);
-  SDL_FreeSurface(icon);
+  IconImage icon = DecodeIcon(bytes.data, bytes.size, L"");
+  if (!icon.image.decoded) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.image.pixels.data(), icon.image.width, icon.image.height, 32, icon.image.width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    LogFailedSdlCall("Window system", "SDL_CreateRGBSurfaceWithFormatFrom");
+    return false;
+  }
+  SDL_SetWindowIcon(window->sdl, surface);
+  SDL_FreeSurface(surface);
   window->customIcon = true;
   return true;
-}
-
-bool SetCursorFromFile(const std::wstring& path) {
-  if (!StartVideo()) return false;
-  std::string native = NativePath(path);
-  SDL_Surface* surface = IMG_Load(native.c_str());
-  if (!surface) return false;
-  int hotX = 0, hotY = 0;
-  ReadCursorHotSpot(native, hotX, hotY);
-  hotX = std::clamp(hotX, 0, std::max(0, surface->w - 1));
-  hotY = std::clamp(hotY, 0, std::max(0, surface->h - 1));
-  // A display without cursor support (headless) still takes the file as read.
-  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
-  SDL_FreeSurface(surface);
-  if (cursor) SDL_SetCursor(cursor);
-  if (g_ws.cursor) SDL_FreeCursor(g_ws.cursor);
-  g_ws.cursor = cursor;
-  g_ws.customCursor = true;
-  return true;
-}
-
-void RestoreSystemCursor() {
-  if (!g_ws.videoStarted) return;
-  SDL_SetCursor(SDL_GetDefaultCursor());
-  if (g_ws.cursor) SDL_FreeCursor(g_ws.cursor);
-  g_ws.cursor = nullptr;
-  g_ws.customCursor = false;
 }
 
 namespace seams {
@@ -322,23 +308,12 @@ std::string HintValue(const char* name) {
 }
 void PostMessageForTest(const Message& message) { g_ws.posted.push_back(message); }
 size_t PendingTestMessages() { return g_ws.posted.size(); }
-bool CustomCursorActive() { return g_ws.customCursor; }
 bool HasCustomIcon(const Window* window) { return window && window->customIcon; }
+void StandInHostWindows(bool on) { g_ws.standInHostWindows = on; }
 }  // namespace seams
 
 void* NativeSdlWindow(Window* window) { return SdlWindow(window); }
 
-bool SetEngineHint(const char* name, const char* value) {
-  return SDL_SetHint(name, value) || SDL_GetHint(name) != nullptr;
-}
-
-void ReportWindowSystemProblem(const char* kind, const std::string& text) {
-  if (std::find(g_ws.problemKinds.begin(), g_ws.problemKinds.end(), kind) !=
-      g_ws.problemKinds.end())
-    return;
-  g_ws.problemKinds.emplace_back(kind);
-  Log(FromUtf8(text));
-}
 
 
 SDL_Window* SdlWindow(Window* window) {

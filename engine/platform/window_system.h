@@ -57,18 +57,24 @@ bool PeekAppMessage(Message& message);
 void DispatchAppMessage(const Message& message);
 void PostQuit(int exitCode);
 
-// The window's icon from the program's embedded ICON resource `id`; false when there
-// is no such resource or it cannot be decoded (the window keeps the default icon).
+// The window's icon from the program's embedded ICON resource `id` (an .ico file or
+// a picture, see DecodeIcon); false when there is no such resource or it cannot be
+// decoded (the window keeps the default icon).
 bool SetWindowIconFromResource(Window* window, int id);
 
-// Cursor for the engine's windows, from a Windows .cur (or .ico/.png) file.
+// Cursor for the engine's windows from a Windows .cur or .ico file (or a picture, see
+// DecodeIcon): decoded once, kept and shown now. False when the file gives no cursor;
+// whatever was in force stays.
 bool SetCursorFromFile(const std::wstring& path);
+// The kept file cursor again (on a focus gain); nothing when none was read.
+void ShowFileCursor();
+// The arrow; the file cursor is kept for ShowFileCursor.
 void RestoreSystemCursor();
+// The arrow, and the file cursor is freed.
+void ReleaseFileCursor();
 
 // Internal to the platform layer: the SDL window behind a Window (void* keeps SDL
 // out of this header).
 void* NativeSdlWindow(Window* window);
-// Internal: logs a failure the engine survives, once per kind and process.
-void ReportWindowSystemProblem(const char* kind, const std::string& text);
 
 }  // namespace kv::platform

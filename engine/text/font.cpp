@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/global_order.h"
 #include "base/log.h"
-#include "platform/image_decode.h"
+#include "platform/failed_call.h"
 #include "platform/file_system.h"
+#include "platform/image_decode.h"
 #include "resources/registry.h"
 
 namespace kv {
@@ -96,7 +98,13 @@ void ReadGlyphWidths(const uint8_t* bytes, size_t size, std::array<int, 256>& wi
 void TextIni(const std::wstring& image, const std::wstring& metrics, int size) {
   if (g_font.initialised) return;
   Log(L"Инициализация шрифтов...");
-  g_font.cellSize = size;
+  // No sheet the engine reads is wider than kMaxImageSide, so a larger cell shows
+  // nothing more; capped, the sheet's cell arithmetic stays within an int.
+  g_font.cellSize = std::clamp(size, 0, platform::kMaxImageSide);
+  if (g_font.cellSize != size)
+    platform::LogOnce("text:cell-size", L"Размер шрифта " + std::to_wstring(size) + L" вне 0…" +
+                                            std::to_wstring(platform::kMaxImageSide) +
+                                            L": взято " + std::to_wstring(g_font.cellSize) + L".");
   const bool spriteMade = platform::CreateSpriteBatch();
   // A later attempt starts afresh rather than stacking sheets.
   if (g_font.sheet) {

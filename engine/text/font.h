@@ -47,7 +47,7 @@ Rect VisiblePart(int glyph, const Rect& cell, float scale);
 void ReadGlyphWidths(const uint8_t* bytes, size_t size, std::array<int, 256>& widths);
 
 // The sheet is searched for below the current folder, the metrics file is opened by
-// its name as given.
+// its name as given. A size outside 0 … kMaxImageSide is clamped into it (logged).
 void TextIni(const std::wstring& image, const std::wstring& metrics, int size);
 
 }  // namespace kv

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shared library exports the interface's functions and the platform services,
-# each under its parameter-typed name, and nothing else of ours; the public headers
-# declare exactly those functions with exactly those types.
+# each under its parameter-typed name, and nothing else (not the C++ runtime's
+# template instances it uses either); the public headers declare exactly those
+# functions with exactly those types.
 #   exports_test.sh LIBRARY INCLUDE_DIR [C++ COMPILER]
 # shellcheck disable=SC2001  # sed edits every line of the multi-line lists
 set -euo pipefail
@@ -92,12 +93,13 @@ report() { # title, lines
   failed=1
 }
 
-# 1. The library: every function as a defined code symbol, and nothing else that is
-# not the C++ runtime's (std, __gnu_cxx, typeinfo of those) or the linker's.
-code=$(nm -D --defined-only "$lib" | awk '$2 == "T" { print $3 }' | c++filt | sort -u)
-ours=$(nm -D --defined-only "$lib" | awk '{ print $NF }' |
-  grep -vE '^_Z(T[ISV]|GV|Z)*N?K?(St|9__gnu_cxx|10__cxxabiv1)' |
-  grep -vxE '__bss_start|_edata|_end|_init|_fini' | c++filt | sort -u)
+# 1. The library: every function as a defined code symbol, and no other symbol that
+# it defines for others to bind to. What it imports (undefined) and the names of its
+# symbol versions are not its own exports.
+symbols=$(nm -D --defined-only --without-symbol-versions "$lib")
+versions=$(objdump -p "$lib" | sed -n '/^Version definitions:/,/^$/p' | awk 'NF == 4 { print $4 }')
+code=$(awk '$2 == "T" { print $3 }' <<<"$symbols" | c++filt | sort -u)
+ours=$(awk '{ print $NF }' <<<"$symbols" | grep -vxF "$versions" | c++filt | sort -u)
 report "not exported with these parameter types" "$(comm -23 <(echo "$expected") <(echo "$code"))"
 report "exported besides the interface" "$(comm -13 <(echo "$expected") <(echo "$ours"))"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "frame/engine_window.h"
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
@@ -24,6 +26,10 @@ TEST(EngineWindowRect, PlacementRule) {
       {800, 800, 1024, 768, {112, 0, 912, 738}},     // cut to the screen height - 30
       {1024, 768, 1024, 768, {0, 0, 1024, 768}},     // 768 > 738: kept
       {0, 0, 1024, 768, {512, 384, 512, 384}},
+      // Any int the program passes: the same rule without wrapping around.
+      {INT_MIN, INT_MIN, 1024, 768, {1073742336, 1073742208, -1073741312, -1073741440}},
+      {INT_MAX, INT_MAX, 1024, 768, {0, 0, 1024, 738}},
+      {INT_MAX, INT_MIN + 10, 1024, 768, {0, 1073742203, 1024, -1073741435}},
   };
   for (const Case& c : cases) {
     const Rect r = kv::EngineWindowRect(c.w, c.h, c.screenW, c.screenH);
@@ -106,11 +112,12 @@ TEST(EngineWindow, FailedWindowCreationReturnsFromRunEngine) {
   RunEngine([] { ++frames; });
   EXPECT_EQ(frames, 0);
   const std::vector<std::wstring> log = kvtest::LogMessages();
-  ASSERT_GE(log.size(), 4u);
+  ASSERT_GE(log.size(), 5u);
   EXPECT_EQ(log[0], L"Инициализация окна приложения");
-  EXPECT_EQ(log[1], L"Не удалось создать окно приложения.");
-  EXPECT_EQ(log[2], L"Инициализация графики...");
-  EXPECT_EQ(log[3], L"Инициализация графики не удалась.");
+  EXPECT_TRUE(log[1].starts_with(L"Window system: SDL_InitSubSystem(SDL_INIT_VIDEO) failed: "));
+  EXPECT_EQ(log[2], L"Не удалось создать окно приложения.");
+  EXPECT_EQ(log[3], L"Инициализация графики...");
+  EXPECT_EQ(log[4], L"Инициализация графики не удалась.");
 }
 
 TEST(EngineWindow, DestroyForegroundWindowEndsTheLoop) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "graphics/graphics_device.h"
 #include "graphics/scene.h"
+#include "graphics/sprites.h"
 #include "kivrel.h"
 #include "platform/test_seams.h"
 #include "support/test_env.h"
@@ -131,6 +133,37 @@ TEST_F(Scene, ZeroLayersDrawNothingButStillEmptyTheQueues) {
   EXPECT_TRUE(seams::RecordedDraws().empty());
   EXPECT_TRUE(kv::g_scene.sprites.empty());
   EXPECT_TRUE(kv::g_scene.lines.empty());
+}
+
+// Every layer costs a pass each frame: counts outside 0 … kMaxLayers are clamped,
+// logged once, and a sprite asked for beyond the last layer is drawn on it.
+TEST_F(Scene, LayerCountsOutsideTheRangeAreClampedAndLoggedOnce) {
+  struct Case {
+    int asked, kept;
+  };
+  const Case cases[] = {{0, 0},
+                        {5, 5},
+                        {kv::kMaxLayers, kv::kMaxLayers},
+                        {kv::kMaxLayers + 1, kv::kMaxLayers},
+                        {10000000, kv::kMaxLayers},
+                        {INT_MAX, kv::kMaxLayers},
+                        {-1, 0},
+                        {INT_MIN, 0}};
+  kv::platform::Texture* t = MakeTexture(4, 4, 0xFFFFFFFF);
+  for (const Case& c : cases) {
+    kv::g_scene.initialised = false;  // each case starts the scene afresh
+    SceneManagerIni(c.asked);
+    ASSERT_EQ(kv::g_scene.layerCount, c.kept) << c.asked;
+    seams::RecordedDraws().clear();
+    kv::DrawTextureSprite(t, 10, 10, INT_MAX, 0, 1, 0xFFFFFFFF);
+    kv::DrawTextureSprite(t, 10, 10, INT_MIN, 0, 1, 0xFFFFFFFF);
+    Work();
+    EXPECT_EQ(seams::RecordedDraws().size(), c.kept > 0 ? 2u : 0u) << c.asked;
+  }
+  std::vector<std::wstring> capped;
+  for (const std::wstring& line : kvtest::LogMessages())
+    if (line.starts_with(L"Число слоёв сцены")) capped.push_back(line);
+  EXPECT_EQ(capped, std::vector<std::wstring>{L"Число слоёв сцены 4097 вне 0…4096: взято 4096."});
 }
 
 // A 20 x 10 texture, left half red and right half green, drawn at (100, 50) with

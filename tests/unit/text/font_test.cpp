@@ -1,6 +1,8 @@
 // The metrics reader, glyph indexes and TextIni's loading and log lines.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "text/text_lifecycle.h"
 #include "text_fixture.h"
 
@@ -103,6 +105,37 @@ TEST_F(TextIniTest, SmallCellsUseTheTopLeftOfTheSheet) {
   EXPECT_EQ(drawn[0].source.top, 240);
   EXPECT_EQ(drawn[0].source.right, 256);
   EXPECT_EQ(drawn[0].source.bottom, 256);
+}
+
+// A cell wider than any sheet the engine reads shows nothing more: sizes outside
+// 0 … 16384 are clamped (logged once), and the last glyph's cell is still exact.
+TEST_F(TextIniTest, CellSizesOutsideTheRangeAreClampedAndLoggedOnce) {
+  WriteFont(kvtest::TestDir() / "c.tga", kvtest::TestDir() / "c.dat", {});
+  struct Case {
+    int asked, kept;
+  };
+  const Case cases[] = {{16, 16},          {0, 0},
+                        {16384, 16384},    {16385, 16384},
+                        {(1 << 27) + 1, 16384}, {INT_MAX, 16384},
+                        {-1, 0},           {INT_MIN, 0}};
+  kv::platform::seams::RecordDraws(true);
+  for (const Case& c : cases) {
+    if (kv::g_font.sheet) kv::platform::DestroyTexture(kv::g_font.sheet);
+    kv::g_font = kv::FontState{};  // each case loads the font afresh
+    TextIni(const_cast<wchar_t*>(L"c.tga"), const_cast<wchar_t*>(L"c.dat"), c.asked);
+    ASSERT_EQ(kv::g_font.cellSize, c.kept) << c.asked;
+    kv::platform::seams::RecordedDraws().clear();
+    Print(const_cast<wchar_t*>(L"\xFF"), 0, 0, 1, 0, 0xFFFFFFFF);
+    kv::DrawTextLayer(0);
+    const auto& drawn = kv::platform::seams::RecordedDraws();
+    ASSERT_EQ(drawn.size(), 1u) << c.asked;
+    EXPECT_EQ(drawn[0].source.left, 15 * c.kept) << c.asked;
+    EXPECT_EQ(drawn[0].source.bottom, 16 * c.kept) << c.asked;
+  }
+  std::vector<std::wstring> capped;
+  for (const std::wstring& line : kvtest::LogMessages())
+    if (line.starts_with(L"Размер шрифта")) capped.push_back(line);
+  EXPECT_EQ(capped, std::vector<std::wstring>{L"Размер шрифта 16385 вне 0…16384: взято 16384."});
 }
 
 // Missing files are no failure: the font exists, text is laid out unseen.
