@@ -212,9 +212,9 @@ bool NativeTellSdlClientSize(Window* window, int width, int height) {
   if (!TargetOf(window, t)) return false;
   // SDL_SetWindowSize would resize the window itself and, as SDL takes a wrapped
   // window for a fixed-size one, pin its size hints, move it back to where SDL first
-  // saw it and raise it. SDL's own connection gets the notice the server sends to
-  // clients that watch a window, and reads it at once; marked as sent by a client,
-  // its position is taken as on the screen, where SDL has the window already.
+  // saw it and raise it. Instead SDL's own connection is handed, in its queue alone,
+  // the notice the server sends to clients that watch the window, and SDL reads it at
+  // once. It carries the position SDL has already: SDL sees a resize and no move.
   int x = 0, y = 0;
   SDL_GetWindowPosition(SdlWindow(window), &x, &y);
   XEvent event{};

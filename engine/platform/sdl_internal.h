@@ -42,6 +42,11 @@ class TemporaryHint {
   std::string previous_;
 };
 
+struct IconImage;
+// A surface over the decoded picture's pixels (not a copy: free it before the picture
+// goes); null, logged, when SDL cannot make one.
+SDL_Surface* IconSurface(const IconImage& icon);
+
 // Called just before a window is destroyed (the graphics device lets go of it).
 using WindowDestroyObserver = void (*)(Window* window);
 void AddWindowDestroyObserver(WindowDestroyObserver observer);

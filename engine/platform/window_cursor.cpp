@@ -4,6 +4,7 @@
 
 #include "platform/failed_call.h"
 #include "platform/icon_decode.h"
+#include "platform/sdl_internal.h"
 #include "platform/test_seams.h"
 #include "platform/window_system.h"
 
@@ -23,17 +24,20 @@ KV_STATE FileCursorState g_fileCursor;
 
 }  // namespace
 
+SDL_Surface* IconSurface(const IconImage& icon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon.image.pixels.data()), icon.image.width, icon.image.height, 32,
+      icon.image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) LogFailedSdlCall("Window system", "SDL_CreateRGBSurfaceWithFormatFrom");
+  return surface;
+}
+
 bool SetCursorFromFile(const std::wstring& path) {
   if (!StartVideo()) return false;
   IconImage icon = DecodeIconFile(path);
   if (!icon.image.decoded) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      icon.image.pixels.data(), icon.image.width, icon.image.height, 32, icon.image.width * 4,
-      SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    LogFailedSdlCall("Window system", "SDL_CreateRGBSurfaceWithFormatFrom");
-    return false;
-  }
+  SDL_Surface* surface = IconSurface(icon);
+  if (!surface) return false;
   // A display without cursor support (headless) still takes the file as read.
   SDL_Cursor* cursor = SDL_CreateColorCursor(surface, icon.hotX, icon.hotY);
   if (!cursor) LogFailedSdlCall("Window system", "SDL_CreateColorCursor");

@@ -288,13 +288,8 @@ bool SetWindowIconFromResource(Window* window, int id) {
   if (!window || !window->alive || !FindResource(Module::Program, L"ICON", id, bytes)) return false;
   IconImage icon = DecodeIcon(bytes.data, bytes.size, L"");
   if (!icon.image.decoded) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      icon.image.pixels.data(), icon.image.width, icon.image.height, 32, icon.image.width * 4,
-      SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    LogFailedSdlCall("Window system", "SDL_CreateRGBSurfaceWithFormatFrom");
-    return false;
-  }
+  SDL_Surface* surface = IconSurface(icon);
+  if (!surface) return false;
   SDL_SetWindowIcon(window->sdl, surface);
   SDL_FreeSurface(surface);
   window->customIcon = true;

@@ -6,13 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_xvfb
-TOOLS="$BUILD/tests/e2e/tools"
-[ -x "$TOOLS/kv_round_trip_host" ] || e2e_fail "kv_round_trip_host was not built"
-
-mkdir "$WORK/host"
-(cd "$WORK/host" && exec "$TOOLS/kv_round_trip_host" >out.txt 2>err.txt) &
-E2E_PIDS="$E2E_PIDS $!"
-host=$(e2e_window 'kv round trips')
+e2e_round_trip_host
 out="$WORK/host/out.txt"
 
 # expect_last TEXT WHAT: waits up to 5 s for a last line ending in TEXT.

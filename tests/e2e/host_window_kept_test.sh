@@ -1,17 +1,13 @@
 #!/usr/bin/env bash
 # The engine follows a host's window as the host moves and resizes it, and leaves the
-# window where the host put it: no size limits for the window manager, no jump back
-# to where it was when the engine took it; the frame is drawn over the new size.
+# window where the host put it: no jump back to where it was when the engine took it,
+# no raise above other windows, no size limits for the window manager; the frame is
+# drawn over the new size.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_xvfb
 TOOLS="$BUILD/tests/e2e/tools"
-[ -x "$TOOLS/kv_round_trip_host" ] || e2e_fail "kv_round_trip_host was not built"
-
-mkdir "$WORK/host"
-(cd "$WORK/host" && exec "$TOOLS/kv_round_trip_host" >out.txt 2>err.txt) &
-E2E_PIDS="$E2E_PIDS $!"
-host=$(e2e_window 'kv round trips')
+e2e_round_trip_host
 
 # The host opened its window at (100, 50), 320x240; no window manager runs. The
 # window changes only once the engine has it: after the host's first frame.
@@ -20,6 +16,18 @@ for i in $(seq 1 50); do
   sleep 0.1
 done
 [ -s "$WORK/host/out.txt" ] || e2e_fail "the host never finished a frame"
+# Another program's window, opened later, lies above the host's top-left corner.
+mkdir "$WORK/probe"
+(cd "$WORK/probe" && exec "$TOOLS/kv_pointer_probe" >out.txt 2>err.txt) &
+E2E_PIDS="$E2E_PIDS $!"
+probe=$(e2e_window 'kv pointer probe')
+xdotool windowmove --sync "$probe" 0 0 || e2e_fail "cannot move the other window"
+# stacking: the two windows as the root's children list them, in its order.
+stacking() {
+  xwininfo -root -children | awk -v a="$(printf '0x%x' "$host")" -v b="$(printf '0x%x' "$probe")" \
+    '$1 == a {print "host"} $1 == b {print "probe"}' | tr '\n' ' '
+}
+stacking_before=$(stacking)
 hints_before=$(xprop -id "$host" WM_NORMAL_HINTS)
 xdotool windowmove --sync "$host" 200 150 || e2e_fail "cannot move the host"
 xdotool windowsize --sync "$host" 400 300 || e2e_fail "cannot resize the host"
@@ -48,6 +56,8 @@ geometry=$(xwininfo -id "$host" |
   awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
 [ "$geometry" = "200 150 400 300" ] || e2e_fail "the host's window is at x y w h = $geometry"
+[ "$(stacking)" = "$stacking_before" ] ||
+  e2e_fail "the host's window moved in the stacking order: $stacking_before-> $(stacking)"
 hints_after=$(xprop -id "$host" WM_NORMAL_HINTS)
 [ "$hints_after" = "$hints_before" ] || e2e_fail "the host's size hints changed:
 before: $hints_before

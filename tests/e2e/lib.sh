@@ -77,6 +77,18 @@ e2e_started_window() {
   [ -n "$id" ] || e2e_fail "$1 shows no window"
 }
 
+# Starts the test host that draws the engine's frames into a plain X window of its
+# own (tests/e2e/tools/kv_round_trip_host) in $WORK/host, its output in out.txt there.
+# Sets host to its window.
+e2e_round_trip_host() {
+  local tools="$BUILD/tests/e2e/tools"
+  [ -x "$tools/kv_round_trip_host" ] || e2e_fail "kv_round_trip_host was not built"
+  mkdir "$WORK/host"
+  (cd "$WORK/host" && exec "$tools/kv_round_trip_host" >out.txt 2>err.txt) &
+  E2E_PIDS="$E2E_PIDS $!"
+  host=$(e2e_window 'kv round trips')
+}
+
 # A window's title in UTF-8. SDL writes WM_NAME in the C locale's bytes, so a Cyrillic
 # title is only right in _NET_WM_NAME (and xdotool cannot match it by name).
 e2e_window_title() {

@@ -7,8 +7,8 @@
 //   "keymap K focus F pointer P size S trips T A=<0|1> mouse X Y"
 // K, F, P, S: the key-map, focus, cursor and window-size questions of that frame; T:
 // the engine's round trips in it (these, XQueryTree and XSync).
-// The host calls Resizing when its window changed size, and draws a white block in
-// its window's bottom-right corner every frame. While a file named "no-work"
+// The host calls Resizing when its window changed size, and with each Work draws a
+// white block in its window's bottom-right corner. While a file named "no-work"
 // is in the working directory it stops calling Work and only reads. While one named
 // "warp" is there, it moves the pointer itself before the reads of each of 50 frames,
 // to (59, 11) last, and prints "stale pointer X Y" where the engine saw it elsewhere.

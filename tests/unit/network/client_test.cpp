@@ -82,16 +82,7 @@ TEST(NetworkClient, ServerThatStopsReadingIsLostWhenASendToItTimesOut) {
   ASSERT_TRUE(stuck.Valid());
   const int socket = rec.SocketOf(Event::Connected, 0);
 
-  std::atomic<bool> sending{true};
-  std::thread sender([&] {
-    std::string text(1023, 's');
-    for (int i = 0; i < 100000 && sending && rec.Count(Event::Disconnected) == 0; ++i)
-      kv::NetSend(0, text.data());
-  });
-  const bool lost = rec.WaitForCount(Event::Disconnected, 1, 20s);
-  sending = false;
-  if (!lost) stuck.Close();  // a reset ends the blocked send
-  sender.join();
+  const bool lost = SendUntilDisconnected(0, stuck);
   ASSERT_TRUE(lost) << "a send to a server that never reads did not end";
   EXPECT_EQ(rec.SocketOf(Event::Disconnected, 0), socket);
   EXPECT_TRUE(stuck.EndedByPeer(10s));

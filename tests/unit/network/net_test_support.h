@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -232,5 +233,24 @@ class Recorder {
   int running_[3] = {0, 0, 0};
   int mostAtOnce_[3] = {0, 0, 0};
 };
+
+// Sends full-size texts to `socket` (0: the client's server) from a thread of its own
+// until the engine reports a disconnection; true when it did within 20 s. A peer that
+// never reads makes the sends block; if nothing is reported, `stuck` is closed so that
+// the blocked send ends and the test can fail instead of hanging.
+inline bool SendUntilDisconnected(int socket, RawSocket& stuck) {
+  Recorder& rec = Recorder::Get();
+  std::atomic<bool> sending{true};
+  std::thread sender([&] {
+    std::string text(1023, 's');
+    for (int i = 0; i < 100000 && sending && rec.Count(Event::Disconnected) == 0; ++i)
+      kv::NetSend(socket, text.data());
+  });
+  const bool disconnected = rec.WaitForCount(Event::Disconnected, 1, 20s);
+  sending = false;
+  if (!disconnected) stuck.Close();
+  sender.join();
+  return disconnected;
+}
 
 }  // namespace nettest

@@ -139,16 +139,7 @@ TEST(NetworkServer, PeerThatStopsReadingIsDisconnectedWhenASendToItTimesOut) {
   const int socketStuck = ConnectedPeers()[0];
   const int socketReader = ConnectedPeers()[1];
 
-  std::atomic<bool> sending{true};
-  std::thread sender([&] {
-    std::string text(1023, 's');
-    for (int i = 0; i < 100000 && sending && rec.Count(Event::Disconnected) == 0; ++i)
-      kv::NetSend(socketStuck, text.data());
-  });
-  const bool dropped = rec.WaitForCount(Event::Disconnected, 1, 20s);
-  sending = false;
-  if (!dropped) stuck.Close();  // a reset ends the blocked send
-  sender.join();
+  const bool dropped = SendUntilDisconnected(socketStuck, stuck);
   ASSERT_TRUE(dropped) << "a send to a peer that never reads did not end";
   EXPECT_EQ(rec.SocketOf(Event::Disconnected, 0), socketStuck);
   EXPECT_TRUE(stuck.EndedByPeer(10s));
