@@ -113,7 +113,10 @@ BENCHMARK(BM_PreloadFolder)->Unit(benchmark::kMillisecond);
 void BM_RefWalkPerFile(benchmark::State& state) {
   PrepareFolder();
   for (auto _ : state)
-    for (int i = 0; i < kFiles; ++i) benchmark::DoNotOptimize(kv::LocateFile(Name(i)));
+    for (int i = 0; i < kFiles; ++i) {
+      kv::ForgetFolderListing();  // as if every search were in a frame of its own
+      benchmark::DoNotOptimize(kv::LocateFile(Name(i)));
+    }
 }
 BENCHMARK(BM_RefWalkPerFile)->Unit(benchmark::kMillisecond);
 

@@ -32,6 +32,7 @@ void RunEngine(void (*frame)()) {
       continue;  // messages always come before frames, one per pass
     }
     platform::StartNativeFrame();
+    ForgetFolderListing();
     if (InputInitialised() && MouseDeviceExists()) PollMouse();
     if (frame) frame();
     if (g_graphics.initialised && CheckDevice())
@@ -51,6 +52,7 @@ void Work() {
   // What a host's window said is kept until here: the host reads keys and the cursor
   // for its next frame after this.
   platform::StartNativeFrame();
+  ForgetFolderListing();
   platform::BeginMessageLoop();
   platform::ShowWaitingMessageBoxes();
   if (g_graphics.initialised && CheckDevice()) {

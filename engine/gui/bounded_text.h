@@ -1,30 +1,34 @@
-// A widget's text with a fixed room, as the widget's fields have: longer texts are cut
-// to the room. The storage is reserved once, so the pointer handed out by data() stays
-// valid for the text's whole life, whatever is stored into it later.
+// A widget's text in fixed storage of its room plus the terminating zero, as the
+// widget's fields have: longer texts are cut to the room. The storage is the text
+// itself: a program may write through data() within the room, and the text is
+// whatever stands there up to the first zero. Storage is never moved or freed while
+// the text lives, so a pointer handed out stays valid whatever is stored later.
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cwchar>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
 
 class BoundedText {
  public:
-  BoundedText() { Reserve(0); }
-  BoundedText(const std::wstring& text, size_t room) : room_(room) {
-    Reserve(room);
+  BoundedText() { Allocate(0); }
+  BoundedText(std::wstring_view text, size_t room) {
+    Allocate(room);
     Set(text);
   }
   BoundedText(const BoundedText&) = delete;
   BoundedText& operator=(const BoundedText&) = delete;
 
-  // Empty, with a new room.
+  // Empty, with a new room; a larger room gets new storage, the old one is kept.
   void Reset(size_t room) {
+    if (room > room_) Allocate(room);
     room_ = room;
-    text_.clear();
-    Reserve(room);
+    buffer_[0] = L'\0';
   }
 
   // Stores the text, cut to the room; a null text stores the empty text.
@@ -32,36 +36,56 @@ class BoundedText {
     size_t n = 0;
     if (text)
       while (n < room_ && text[n] != L'\0') ++n;
-    text_.assign(text ? text : L"", n);
+    Store(text, n);
   }
-  void Set(const std::wstring& text) { text_.assign(text, 0, room_); }
+  void Set(std::wstring_view text) { Store(text.data(), std::min(text.size(), room_)); }
 
   // Stores the whole text, growing the room when it is longer. Outgrown storage is
   // kept until the text dies, so pointers handed out earlier never dangle.
-  void Replace(const std::wstring& text) {
-    if (text.size() > text_.capacity()) {
-      outgrown_.push_back(std::make_unique<std::wstring>(std::move(text_)));
-      text_ = std::wstring();
-      Reserve(text.size());
-    }
-    room_ = std::max(room_, text.size());
-    text_.assign(text);
+  void Replace(std::wstring_view text) {
+    if (text.size() > room_) Allocate(text.size());
+    Store(text.data(), text.size());
   }
 
-  const std::wstring& str() const { return text_; }
-  std::wstring& mutable_str() { return text_; }  // callers keep size() <= room()
-  wchar_t* data() { return text_.data(); }
+  // The text up to its zero, never past the room.
+  std::wstring_view str() const {
+    size_t n = 0;
+    while (n < room_ && buffer_[n] != L'\0') ++n;
+    return {buffer_, n};
+  }
+  size_t size() const { return str().size(); }
+  bool empty() const { return buffer_[0] == L'\0'; }
   size_t room() const { return room_; }
-  bool empty() const { return text_.empty(); }
+  wchar_t* data() { return buffer_; }
+
+  // Edits of the text in place, within the room: false when it is full.
+  bool Append(wchar_t c) {
+    const size_t n = size();
+    if (n >= room_) return false;
+    buffer_[n] = c;
+    buffer_[n + 1] = L'\0';
+    return true;
+  }
+  void PopBack() {
+    const size_t n = size();
+    if (n > 0) buffer_[n - 1] = L'\0';
+  }
 
  private:
-  // Always on the heap, never in the string's own small buffer: moving an outgrown
-  // string away then leaves its characters where earlier pointers look.
-  void Reserve(size_t room) { text_.reserve(std::max<size_t>(room + 1, 8)); }
+  void Allocate(size_t room) {
+    storage_.push_back(std::make_unique<wchar_t[]>(room + 1));  // zero-filled
+    buffer_ = storage_.back().get();
+    room_ = room;
+  }
+  void Store(const wchar_t* text, size_t n) {
+    if (n > 0) std::wmemmove(buffer_, text, n);  // the text may be this storage
+    buffer_[n] = L'\0';
+  }
 
-  std::wstring text_;
+  // The current storage is the last; earlier ones stay for pointers handed out.
+  std::vector<std::unique_ptr<wchar_t[]>> storage_;
+  wchar_t* buffer_ = nullptr;
   size_t room_ = 0;
-  std::vector<std::unique_ptr<std::wstring>> outgrown_;
 };
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/log.h"
@@ -9,6 +10,7 @@
 #include "base/utf8.h"
 #include "gui/gui_file_key.h"
 #include "gui/gui_state.h"
+#include "gui/widget_index.h"
 #include "platform/message_box.h"
 #include "platform/window_system.h"
 #include "resources/registry.h"
@@ -83,33 +85,17 @@ void ShowHierarchyError() {
                            platform::MessageBoxIcon::Error);
 }
 
-// How deep a widget sits in the tree (1: top level), 0 when it is not in it. Walked
-// without recursion: widgets a program attached may nest deeper than a file may.
-int DepthOf(const Widget* target) {
-  struct Level {
-    const WidgetList* list;
-    size_t next;
-  };
-  std::vector<Level> stack{{&g_gui.topLevel, 0}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.list->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const Widget* widget = (*level.list)[level.next++].get();
-    if (widget == target) return static_cast<int>(stack.size());
-    if (!widget->children.empty()) stack.push_back({&widget->children, 0});
-  }
-  return 0;
-}
-
 enum class Placement { Placed, Missing, TooDeep };
 using enum Placement;
 
 // One run of BuildWidgetTree over the record list.
 class TreeBuilder {
  public:
+  TreeBuilder() {
+    for (size_t i = 0; i < g_gui.records.size(); ++i)
+      recordsByName_[g_gui.records[i].name].push_back(i);
+  }
+
   void Build() {
     const size_t count = g_gui.records.size();
     for (size_t i = 0; i < count; ++i) {
@@ -136,7 +122,7 @@ class TreeBuilder {
   // parent name finds, or under that parent built ahead from the records at start on.
   Placement Place(const WidgetRecord& r, size_t start, bool& ahead) {
     if (IsTopLevelName(r.parentName)) {
-      g_gui.topLevel.push_back(CreateWidgetFromRecord(r));
+      LinkWidget(CreateWidgetFromRecord(r), nullptr);
       return Placed;
     }
     Widget* parent = FindWidget(r.parentName);
@@ -147,8 +133,8 @@ class TreeBuilder {
       parent = FindWidget(r.parentName);
       if (!parent) return Missing;
     }
-    if (DepthOf(parent) >= kMaxGuiDepth) return TooDeep;
-    parent->children.push_back(CreateWidgetFromRecord(r));
+    if (WidgetDepth(*parent) >= kMaxGuiDepth) return TooDeep;
+    LinkWidget(CreateWidgetFromRecord(r), parent);
     return Placed;
   }
 
@@ -180,8 +166,19 @@ class TreeBuilder {
   }
   bool IsLeftOut(const std::wstring& name) const { return leftOutNames_.count(name) != 0; }
 
+  // The first record at index start or later with exactly that name; null for none.
+  WidgetRecord* FindRecord(const std::wstring& name, size_t start) {
+    ++g_gui.index.steps;
+    const auto entry = recordsByName_.find(name);
+    if (entry == recordsByName_.end()) return nullptr;
+    const std::vector<size_t>& at = entry->second;  // ascending
+    const auto first = std::lower_bound(at.begin(), at.end(), start);
+    return first == at.end() ? nullptr : &g_gui.records[*first];
+  }
+
   std::vector<size_t> chain_;  // the record being placed and the parents built ahead for it
   std::unordered_set<std::wstring> leftOutNames_;
+  std::unordered_map<std::wstring, std::vector<size_t>> recordsByName_;
   size_t tooDeep_ = 0;
 };
 
@@ -224,11 +221,5 @@ void LoadGuiFile(const std::wstring& path) {
 }
 
 void BuildWidgetTree() { TreeBuilder().Build(); }
-
-WidgetRecord* FindRecord(const std::wstring& name, size_t start) {
-  for (size_t i = start; i < g_gui.records.size(); ++i)
-    if (g_gui.records[i].name == name) return &g_gui.records[i];
-  return nullptr;
-}
 
 }  // namespace kv

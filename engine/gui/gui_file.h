@@ -14,9 +14,9 @@ namespace kv {
 constexpr size_t kGuiFieldRoom = 19;
 
 // Limits against hostile or broken files, far above what a menu needs (tens of
-// records a few levels deep). They bound the loader's time (the tree is built with
-// whole-tree name searches per record), its memory, and the recursion depth of
-// everything that walks the tree. What lies beyond them is left out with one log line.
+// records a few levels deep). They bound the loader's time (a record whose parent is
+// missing walks up to kMaxGuiDepth records of its chain), its memory, and the
+// recursion depth of everything that walks the tree. What lies beyond them is left out with one log line.
 constexpr size_t kMaxGuiRecords = 4096;
 constexpr size_t kMaxGuiPictures = 64;  // picture names of one record
 constexpr int kMaxGuiDepth = 32;        // a top-level widget is at depth 1
@@ -39,8 +39,5 @@ void LoadGuiFile(const std::wstring& path);
 // be neither found nor built (a missing name, a record naming itself, a cycle) gets
 // the hierarchy-error message box and no widget.
 void BuildWidgetTree();
-
-// The first record at index start or later with exactly that name; null for none.
-WidgetRecord* FindRecord(const std::wstring& name, size_t start);
 
 }  // namespace kv

@@ -22,8 +22,8 @@ bool Inside(const Widget& w, int x, int y) {
 }
 
 void DrawPicture(const Widget& w) {
-  const std::wstring* name = w.CurrentImageName();
-  const ImageRecord* record = GetImage(name ? name->c_str() : kDefaultImageName);
+  const std::optional<std::wstring_view> name = w.CurrentImageName();
+  const ImageRecord* record = name ? GetImage(std::wstring(*name)) : GetImage(kDefaultImageName);
   if (!record || !record->texture) return;
   // A record without a size scales by its texture's instead; with neither there is
   // no scale to compute.
@@ -124,6 +124,7 @@ void DrawWidgets(const WidgetList& list) {
 void DrawGui() {
   if (g_gui.topLevel.empty() || g_gui.inPass) return;
   g_gui.inPass = true;
+  NoteProgramRan();  // the frame callback ran
   UpdateGuiInput();
   DrawWidgets(g_gui.topLevel);
   g_gui.inPass = false;

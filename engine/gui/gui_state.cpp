@@ -49,6 +49,7 @@ void RunDeferredChanges() {
 void DestroyWidget(std::unique_ptr<Widget> widget) {
   if (!widget) return;
   ForgetHoveredWithin(*widget);
+  UnfileWidgets(*widget);
   if (g_gui.inPass)
     g_gui.retired.push_back(std::move(widget));
   else

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/widget.h"
+#include "gui/widget_index.h"
 #include "gui/widget_record.h"
 
 namespace kv {
@@ -26,6 +27,10 @@ struct GuiState {
   // Widgets destroyed during the pass all the same (a new tree loaded by a handler):
   // freed when the pass ends, as the pass may still be walking them.
   WidgetList retired;
+  // Widgets a handler made during the pass: found by name at once, linked into the
+  // tree when the pass ends.
+  WidgetList pending;
+  WidgetIndex index;
 };
 
 extern GuiState g_gui;

@@ -3,6 +3,7 @@
 #include "gui/widget.h"
 
 #include "gui/gui_state.h"
+#include "gui/widget_index.h"
 #include "input/input_state.h"
 #include "resources/registry.h"
 
@@ -12,14 +13,6 @@ namespace {
 
 std::unique_ptr<ImageName> MakeImageName(const std::optional<std::wstring>& name) {
   return name ? std::make_unique<ImageName>(*name) : std::make_unique<ImageName>();
-}
-
-Widget* FindIn(const WidgetList& list, const wchar_t* name) {
-  for (const auto& w : list) {
-    if (w->name.str() == name) return w.get();
-    if (Widget* found = FindIn(w->children, name)) return found;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -49,7 +42,10 @@ void Widget::Drag() {
 
 void Widget::Raise(int event) const {
   if (event < 1 || event > kEventCount || event == kEventSpare) return;
-  if (EventHandler handler = handlers[event - 1]) handler();
+  if (EventHandler handler = handlers[event - 1]) {
+    handler();
+    NoteProgramRan();
+  }
 }
 
 void Widget::Anchor() {
@@ -57,17 +53,15 @@ void Widget::Anchor() {
   anchorY = CursorY();
 }
 
-const std::wstring* Widget::CurrentImageName() const {
+std::optional<std::wstring_view> Widget::CurrentImageName() const {
   const ImageName& image = *imageNames[currentImage];
-  return image.named ? &image.text.str() : nullptr;
+  if (!image.named) return std::nullopt;
+  return image.text.str();
 }
 
-Widget* FindWidget(const wchar_t* name) {
-  if (!name) return nullptr;
-  return FindIn(g_gui.topLevel, name);
-}
+Widget* FindWidget(const wchar_t* name) { return name ? LookUpWidget(name) : nullptr; }
 
-Widget* FindWidget(const std::wstring& name) { return FindIn(g_gui.topLevel, name.c_str()); }
+Widget* FindWidget(std::wstring_view name) { return LookUpWidget(name); }
 
 void ScreenPosition(const Widget& widget, int& x, int& y) {
   x = widget.x;

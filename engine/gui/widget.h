@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/saturated.h"
@@ -67,8 +69,8 @@ class Widget {
   void Raise(int event) const;
   // The drag anchor becomes the cursor position now.
   void Anchor();
-  // The name of the picture drawn now; null for an absent name.
-  const std::wstring* CurrentImageName() const;
+  // The name of the picture drawn now; none for an absent name.
+  std::optional<std::wstring_view> CurrentImageName() const;
 
   int kind = 0;
   bool visible = false;
@@ -84,6 +86,14 @@ class Widget {
   std::vector<std::unique_ptr<Widget>> children;
   BoundedText name;
   EventHandler handlers[kEventCount] = {};
+
+  // Kept by the tree's changes and the name index (widget_index.h): the widget whose
+  // children hold this one (none at the top level), whether it is in a list at all,
+  // and the name it is filed under, which a program may have overwritten since.
+  Widget* holder = nullptr;
+  bool inList = false;
+  bool filed = false;
+  std::wstring filedName;
 };
 
 using WidgetList = std::vector<std::unique_ptr<Widget>>;
@@ -97,7 +107,7 @@ std::unique_ptr<Widget> CreateWidgetFromRecord(const WidgetRecord& record);
 // The first widget of that name (exact, case-sensitive) in depth-first tree order,
 // visible or not; null for a null name or none.
 Widget* FindWidget(const wchar_t* name);
-Widget* FindWidget(const std::wstring& name);
+Widget* FindWidget(std::wstring_view name);
 
 // The widget's position on screen: its own x, y plus, when its parent name does not
 // begin with '0', the stored x, y of the widget FindWidget finds under that name (one

@@ -13,7 +13,7 @@ namespace {
 void QueueCaption(const Widget& w) {
   int x = 0, y = 0;
   ScreenPosition(w, x, y);
-  QueueGuiText(w.text.str().c_str(), x, y, SaturatedSum(w.width, -10), w.height, 1.0f,
+  QueueGuiText(std::wstring(w.text.str()).c_str(), x, y, SaturatedSum(w.width, -10), w.height, 1.0f,
                w.textColour);
 }
 
@@ -92,25 +92,24 @@ class EditWidget : public Widget {
   }
   void DragMove() override { Raise(kEventDrag); }  // an edit field never moves
   void DrawSelf() override {
-    const std::wstring& s = text.str();
+    const std::wstring_view s = text.str();
     if (!s.empty() && s[0] != kEmptyTextMarker) {
       int x = 0, y = 0;
       ScreenPosition(*this, x, y);
-      QueueText(s.c_str(), SaturatedSum(x, 10), SaturatedSum(y, 6), 1.0f, 0, textColour);
+      QueueText(std::wstring(s).c_str(), SaturatedSum(x, 10), SaturatedSum(y, 6), 1.0f, 0, textColour);
     }
     Raise(kEventDraw);
   }
   void KeyInput(int scanCode) override {
-    std::wstring& s = text.mutable_str();
     if (scanCode == 14) {  // Backspace
-      if (!s.empty()) s.pop_back();
+      text.PopBack();
       return;
     }
     const wchar_t c = ScanCodeToChar(scanCode);
     if (c == 0) return;
-    if (!s.empty() && s[0] == kEmptyTextMarker) s.clear();
-    if (s.size() >= kMaxTypedLength || s.size() >= text.room()) return;
-    s.push_back(c);
+    if (!text.empty() && text.str()[0] == kEmptyTextMarker) text.Set(L"");
+    if (text.size() >= kMaxTypedLength) return;
+    text.Append(c);  // never past the room
   }
 };
 

@@ -2,6 +2,7 @@
 #include "gui/widget_fields.h"
 
 #include "gui/gui_state.h"
+#include "gui/widget_index.h"
 
 namespace kv {
 
@@ -60,12 +61,15 @@ bool SetTextField(Widget& w, int field, const wchar_t* text) {
   BoundedText* storage = TextStorage(w, field);
   if (!storage) return false;
   storage->Set(text);
+  if (field == 10) RefileWidget(w);
   return true;
 }
 
 wchar_t* TextField(Widget& w, int field) {
   BoundedText* storage = TextStorage(w, field);
-  return storage ? storage->data() : nullptr;
+  if (!storage) return nullptr;
+  if (field == 10) NoteNameHandedOut(w);  // the program may write the name through it
+  return storage->data();
 }
 
 }  // namespace kv

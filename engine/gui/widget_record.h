@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -26,7 +27,7 @@ struct WidgetRecord {
 };
 
 // A parent name beginning with '0' makes a top-level widget.
-inline bool IsTopLevelName(const std::wstring& parentName) {
+inline bool IsTopLevelName(std::wstring_view parentName) {
   return !parentName.empty() && parentName[0] == L'0';
 }
 

@@ -1,13 +1,15 @@
-// Creating, deleting and attaching widgets by name. Each change is written once, with
-// a flag that only checks it: during the GUI pass the check answers the caller and
-// the change itself waits for the pass to end (the lists may be in the middle of
-// being walked).
+// Creating, deleting and attaching widgets by name. Deleting and attaching are each
+// written once, with a flag that only checks them: during the GUI pass the check
+// answers the caller and the change itself waits for the pass to end (the lists may
+// be in the middle of being walked). A widget created during the pass exists at once
+// and waits only to join its list.
 #include "gui/widget_tree.h"
 
 #include <algorithm>
 #include <new>
 
 #include "gui/gui_state.h"
+#include "gui/widget_index.h"
 #include "resources/registry.h"
 
 namespace kv {
@@ -20,15 +22,6 @@ Widget* ParentOf(const Widget& w) {
   return IsTopLevelName(w.parentName.str()) ? nullptr : FindWidget(w.parentName.str());
 }
 
-// The list that holds the widget itself (its parent name may say otherwise).
-WidgetList* ListHolding(const Widget* target, WidgetList& list) {
-  for (const auto& w : list) {
-    if (w.get() == target) return &list;
-    if (WidgetList* found = ListHolding(target, w->children)) return found;
-  }
-  return nullptr;
-}
-
 std::unique_ptr<Widget> TakeOut(WidgetList& list, WidgetList::iterator at) {
   std::unique_ptr<Widget> widget = std::move(*at);
   list.erase(at);
@@ -39,10 +32,24 @@ bool IsTopLevelParent(const std::optional<std::wstring>& parent) {
   return !parent || IsTopLevelName(*parent);
 }
 
-bool Create(const WidgetPlacement& p, bool commit) {
+// A widget a handler made joins the tree when the pass ends, under the widget its
+// parent name finds then; with none there (deleted meanwhile), it is destroyed.
+void LinkPending(Widget* made, const std::optional<std::wstring>& parentName) {
+  const auto at = std::find_if(g_gui.pending.begin(), g_gui.pending.end(),
+                               [made](const auto& entry) { return entry.get() == made; });
+  if (at == g_gui.pending.end()) return;
+  std::unique_ptr<Widget> widget = TakeOut(g_gui.pending, at);
+  Widget* parent = parentName ? FindWidget(*parentName) : nullptr;
+  if (parentName && (!parent || WidgetContains(*widget, parent))) {
+    DestroyWidget(std::move(widget));
+    return;
+  }
+  LinkWidget(std::move(widget), parent);
+}
+
+bool Create(const WidgetPlacement& p) {
   Widget* parent = IsTopLevelParent(p.parent) ? nullptr : FindWidget(*p.parent);
   if (!IsTopLevelParent(p.parent) && !parent) return false;
-  if (!commit) return true;
   WidgetRecord r;
   r.kind = p.kind;
   r.name = p.name;
@@ -66,12 +73,23 @@ bool Create(const WidgetPlacement& p, bool commit) {
     return false;
   }
   if (!w) return false;
-  (parent ? parent->children : g_gui.topLevel).push_back(std::move(w));
+  if (!g_gui.inPass) {
+    LinkWidget(std::move(w), parent);
+    return true;
+  }
+  // During the pass the lists may be being walked: the widget is found by name at
+  // once, so the handler can set it up, and joins the tree when the pass ends.
+  Widget* made = w.get();
+  FileWidgets(*made);
+  g_gui.pending.push_back(std::move(w));
+  std::optional<std::wstring> parentName;
+  if (parent) parentName = *p.parent;
+  RunOrDefer([made, parentName] { LinkPending(made, parentName); });
   return true;
 }
 
 bool Delete(const std::wstring& name, bool destroy, bool commit) {
-  const Widget* w = FindWidget(name);
+  Widget* w = FindWidget(name);
   if (!w) return false;
   Widget* parent = ParentOf(*w);
   WidgetList& list = parent ? parent->children : g_gui.topLevel;
@@ -79,13 +97,13 @@ bool Delete(const std::wstring& name, bool destroy, bool commit) {
                                [&](const auto& entry) { return entry->name.str() == name; });
   if (at == list.end()) return false;
   if (!commit) return true;
-  std::unique_ptr<Widget> entry = TakeOut(list, at);
+  std::unique_ptr<Widget> entry = UnlinkWidget(**at);
   if (parent && !destroy) {
     // To the top level, with everything below it, where it was on screen.
     entry->parentName.Replace(L"0");
     entry->x = SaturatedSum(entry->x, parent->x);
     entry->y = SaturatedSum(entry->y, parent->y);
-    g_gui.topLevel.push_back(std::move(entry));
+    LinkWidget(std::move(entry), nullptr);
   } else {
     DestroyWidget(std::move(entry));
   }
@@ -100,8 +118,7 @@ bool Attach(const std::wstring& containerName, const std::wstring& widgetName, b
   if (w->parentName.str() == container->name.str()) return true;
   if (WidgetContains(*w, container)) return false;  // it would own itself
   if (!commit) return true;
-  WidgetList* holder = ListHolding(w, g_gui.topLevel);
-  if (!holder) return false;
+  if (!w->inList) return false;
   // Keep the screen position: out of the old parent's coordinates, into the new one's.
   if (const Widget* parent = ParentOf(*w)) {
     w->x = SaturatedSum(w->x, parent->x);
@@ -110,9 +127,7 @@ bool Attach(const std::wstring& containerName, const std::wstring& widgetName, b
   w->x = SaturatedSum(w->x, -static_cast<long long>(container->x));
   w->y = SaturatedSum(w->y, -static_cast<long long>(container->y));
   w->parentName.Replace(container->name.str());
-  const auto at = std::find_if(holder->begin(), holder->end(),
-                               [w](const auto& entry) { return entry.get() == w; });
-  container->children.push_back(TakeOut(*holder, at));
+  LinkWidget(UnlinkWidget(*w), container);
   return true;
 }
 
@@ -127,9 +142,7 @@ bool CheckThenChange(const Change& change) {
 
 }  // namespace
 
-bool CreateWidget(const WidgetPlacement& placement) {
-  return CheckThenChange([placement](bool commit) { return Create(placement, commit); });
-}
+bool CreateWidget(const WidgetPlacement& placement) { return Create(placement); }
 
 bool DeleteWidget(const std::wstring& name, bool destroy) {
   return CheckThenChange(

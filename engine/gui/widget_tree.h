@@ -1,7 +1,8 @@
 // Changes to the widget tree that programs ask for by name: create, delete, attach.
 // Asked for during the GUI pass (from a handler), a change is checked at once and
 // made when the pass ends; the result says whether it applies to the tree as it is
-// at the call.
+// at the call. A widget created then is made at once and found by name, and joins
+// its list when the pass ends.
 #pragma once
 #include <optional>
 #include <string>

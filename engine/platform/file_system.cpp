@@ -6,15 +6,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "base/utf8.h"
+#include "platform/test_seams.h"
 #include "platform/text_convert.h"
 
 namespace kv::platform {
 
 namespace {
+
+std::atomic<size_t> g_folderListings{0};
 
 std::string NativeFolder(const std::wstring& path) {
   std::string native = NativePath(path);
@@ -25,6 +29,7 @@ std::string NativeFolder(const std::wstring& path) {
 
 bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) {
   entries.clear();
+  ++g_folderListings;
   DIR* dir = opendir(NativeFolder(path).c_str());
   if (!dir) return false;
   const int dirFd = dirfd(dir);
@@ -166,5 +171,9 @@ bool WriteWholeFile(const std::string& native, const void* bytes, size_t size,
   }
   return ok;
 }
+
+namespace seams {
+size_t FolderListings() { return g_folderListings; }
+}  // namespace seams
 
 }  // namespace kv::platform

@@ -70,6 +70,9 @@ void CopyUnturnedQuads(bool allowed);
 // before SDL gets them (on unless turned off; read at the next SpriteBegin/LineBegin).
 void CutQuadsToTarget(bool on);
 
+// How many folders have been listed (ListFolder calls) since the process started.
+size_t FolderListings();
+
 // While on, every Present keeps a copy of the frame it shows.
 void KeepPresentedFrames(bool on);
 // The last presented frame when kept, else the back buffer now, as ARGB pixels.

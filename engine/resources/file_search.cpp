@@ -3,25 +3,28 @@
 
 #include "platform/file_system.h"
 #include "resources/registry_state.h"
+#include "resources/resource_lifecycle.h"
 
 namespace kv {
 
 namespace {
 
-bool Walk(const std::wstring& prefix, const FileVisitor& visit) {
+// Depth first in listing order, so the first file of each name kept is the one a walk
+// that stops at its first match would find.
+void ListTree(const std::wstring& prefix) {
   std::vector<platform::FolderEntry> entries;
-  if (!platform::ListFolder(prefix, entries)) return false;
+  if (!platform::ListFolder(prefix, entries)) return;
   for (const platform::FolderEntry& entry : entries) {
     if (entry.isFolder) {
       // Deeper paths would pass the search's limit: that part of the tree is left out.
       if (prefix.size() + entry.name.size() + 1 > kMaxSearchPath) continue;
-      if (Walk(prefix + entry.name + L'\\', visit)) return true;
+      ListTree(prefix + entry.name + L'\\');
     } else if (entry.size > 0) {  // an empty file is never a resource
       if (prefix.size() + entry.name.size() > kMaxSearchPath) continue;
-      if (visit(prefix, entry.name, entry.size)) return true;
+      if (g_resources.listing.contains(entry.name)) continue;
+      g_resources.listing.emplace(entry.name, FoundFile{prefix + entry.name, entry.size});
     }
   }
-  return false;
 }
 
 }  // namespace
@@ -36,21 +39,22 @@ int ResourceType(std::wstring_view name) {
   return 0;
 }
 
-bool WalkCurrentFolder(const FileVisitor& visit) { return Walk(L"", visit); }
-
 std::optional<FoundFile> LocateFile(const std::wstring& name) {
-  if (g_resources.preloadIndex) {
-    auto it = g_resources.preloadIndex->find(name);
-    if (it != g_resources.preloadIndex->end()) return it->second;
+  // One walk serves a whole frame: a GUI naming thousands of missing pictures costs
+  // one walk, not one each. Listings hold bare names only, so a name with a folder
+  // part is never met.
+  if (!g_resources.listed) {
+    ListTree(L"");
+    g_resources.listed = true;
   }
-  std::optional<FoundFile> found;
-  // Listings hold bare names only, so a name with a folder part is never met.
-  WalkCurrentFolder([&](const std::wstring& prefix, const std::wstring& entry, uint64_t size) {
-    if (entry != name) return false;
-    found = FoundFile{prefix + entry, size};
-    return true;
-  });
-  return found;
+  const auto it = g_resources.listing.find(name);
+  if (it == g_resources.listing.end()) return std::nullopt;
+  return it->second;
+}
+
+void ForgetFolderListing() {
+  g_resources.listing.clear();
+  g_resources.listed = false;
 }
 
 }  // namespace kv

@@ -60,6 +60,7 @@ struct FoundFile {
 };
 // The first non-empty file of exactly that name in a depth-first walk of the current
 // folder (listings sorted by name); paths longer than kMaxSearchPath are not searched.
+// The tree is listed once a frame: a file added during a frame is found from the next.
 std::optional<FoundFile> LocateFile(const std::wstring& name);
 constexpr size_t kMaxSearchPath = 999;
 

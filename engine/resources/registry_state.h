@@ -1,7 +1,6 @@
 // The registry's state, shared by the files of the resource subsystem only.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,20 +51,13 @@ struct ResourceState {
   std::vector<ScanEntry> scan;
   SoundReleaseHandler soundReleaseHandler = nullptr;
   void (*preloadDoneHandler)() = nullptr;
-  // While a folder is preloaded: where each scanned name was found below the
-  // current folder (nullopt: nowhere), so that the tree is walked once.
-  std::unordered_map<std::wstring, std::optional<FoundFile>, NameHash, std::equal_to<>>*
-      preloadIndex = nullptr;
+  // The first file of each name below the current folder, listed at the first search
+  // of a frame and shared by every later search of that frame (ForgetFolderListing).
+  bool listed = false;
+  std::unordered_map<std::wstring, FoundFile, NameHash, std::equal_to<>> listing;
 };
 
 extern ResourceState g_resources;
-
-// Both share LocateFile's walk: depth first, sorted listings, bounded paths.
-// The visitor sees every non-empty file with the path of its folder (prefix) and
-// returns true to stop the walk.
-using FileVisitor = std::function<bool(const std::wstring& prefix, const std::wstring& name,
-                                       uint64_t size)>;
-bool WalkCurrentFolder(const FileVisitor& visit);
 
 // Releases a sound record: its voices are stopped first, so no voice reads freed data.
 void ReleaseSound(std::unique_ptr<SoundRecord> sound);

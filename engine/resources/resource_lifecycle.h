@@ -11,6 +11,10 @@ void ResourceIni(const wchar_t* folder);
 // hold such a texture.
 void ReleaseDeletedTextures();
 
+// A frame begins: the next search lists the folder tree afresh, so files added or
+// removed since the last frame are seen.
+void ForgetFolderListing();
+
 void ConstructResources();
 void TeardownResources();
 

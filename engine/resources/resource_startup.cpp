@@ -22,24 +22,6 @@ KV_STATE ResourceState g_resources;
 
 namespace {
 
-using PreloadIndex =
-    std::unordered_map<std::wstring, std::optional<FoundFile>, NameHash, std::equal_to<>>;
-
-// One walk of the current folder finds every scanned name (the first of each name in
-// the search's own order), instead of one walk per file.
-PreloadIndex IndexScannedNames() {
-  PreloadIndex index;
-  for (const ScanEntry& entry : g_resources.scan) index.emplace(entry.fileName, std::nullopt);
-  size_t missing = index.size();
-  WalkCurrentFolder([&](const std::wstring& prefix, const std::wstring& name, uint64_t size) {
-    auto it = index.find(name);
-    if (it == index.end() || it->second) return false;
-    it->second = FoundFile{prefix + name, size};
-    return --missing == 0;
-  });
-  return index;
-}
-
 platform::LoadingDialog* OpenDialog() {
   platform::ResourceBytes bytes;
   platform::DecodedImage picture;
@@ -80,8 +62,6 @@ void PreloadResources(const std::wstring& folder) {
     float total = 0;
     for (size_t i = scan.size(); i-- > 0;) total += static_cast<float>(scan[i].size);
 
-    PreloadIndex index = IndexScannedNames();
-    g_resources.preloadIndex = &index;
     unsigned shown = 0;
     float done = 0;
     for (size_t i = scan.size(); i-- > 0;) {
@@ -96,7 +76,6 @@ void PreloadResources(const std::wstring& folder) {
         if (percent <= 100) platform::SetLoadingDialogCounter(dialog, percent);
       }
     }
-    g_resources.preloadIndex = nullptr;
 
     platform::SleepMs(kLoadingDialogLinger);
     platform::CloseLoadingDialog(dialog);

@@ -148,8 +148,9 @@ TEST_F(GuiFileTest, HierarchyErrorsShowOneBoxPerRecordAndNeverLoop) {
       {L"[1 Child Mid][2 Mid Nowhere]", L"", 2},
       // The children of a skipped record are skipped, each with its box.
       {L"[2 P X][1 C P][1 D P]", L"", 3},
-      // A parent that no name search finds takes no children and is built only once.
-      {L"[1 C P\0x][1 D P\0x][2 P\0x 0]"s, L"P\0x"s, 2},
+      // A parent that no name search finds takes no children and is built only once;
+      // a widget's name ends at its first zero.
+      {L"[1 C P\0x][1 D P\0x][2 P\0x 0]"s, L"P", 2},
   };
   for (const auto& c : cases) {
     const size_t before = Boxes();

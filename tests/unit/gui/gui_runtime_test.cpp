@@ -156,26 +156,55 @@ TEST_F(GuiRuntime, AHandlerDeletingItsOwnWidgetAndItsParentTakesEffectWhenThePas
 }
 
 bool g_created = false;
-int g_createdFoundAtOnce = -1;
-void CreateOnce() {
+bool g_setUpAtOnce = false;
+void CreateAndSetUpOnce() {
   if (g_created) return;
-  g_created = gui_CreateWidget(2, W(L"N"), W(L"P"), 120, 130, nullptr, W(L"field.tga"),
+  g_created = gui_CreateWidget(2, W(L"N"), W(L"P"), 120, 130, W(L"x"), W(L"field.tga"),
                                nullptr, nullptr);
-  g_createdFoundAtOnce = kv::FindWidget(L"N") != nullptr;
+  // The usual lines after creating a widget work in the same handler.
+  g_setUpAtOnce = gui_SetDigitVariable(W(L"N"), FILD_Y, 40) &&
+                  gui_SetCharVariable(W(L"N"), FILD_TEXT, W(L"t")) &&
+                  gui_GetDigitVariable(W(L"N"), FILD_X) == 20;
+  gui_RegEvent(W(L"N"), EV_DRAW, Note<2, EV_DRAW>);
 }
 
-TEST_F(GuiRuntime, AWidgetCreatedDuringThePassJoinsTheTreeWhenItEnds) {
+TEST_F(GuiRuntime, AWidgetCreatedDuringThePassIsSetUpAtOnceAndJoinsTheTreeWhenItEnds) {
   ASSERT_TRUE(Panel(L"P", nullptr, 100, 100));
-  gui_RegEvent(W(L"P"), EV_DRAW, CreateOnce);
+  gui_RegEvent(W(L"P"), EV_DRAW, CreateAndSetUpOnce);
   seams::RecordDraws(true);
-  Play(2, {{2, [] { seams::RecordedDraws().clear(); }}});
+  Play(2, {{2, [] {
+             // Not drawn in the pass that made it.
+             EXPECT_EQ(DrawnSprites().size(), 1u);
+             EXPECT_TRUE(g_noted.empty());
+             seams::RecordedDraws().clear();
+           }}});
   EXPECT_TRUE(g_created);
-  EXPECT_EQ(g_createdFoundAtOnce, 0);
+  EXPECT_TRUE(g_setUpAtOnce);
+  EXPECT_STREQ(gui_GetCharVariable(W(L"N"), FILD_TEXT), L"t");
+  EXPECT_EQ(g_noted, (std::vector<Noted>{{2, EV_DRAW}}));
   const auto drawn = DrawnSprites();
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[1].texture, Texture(L"field.tga"));
   EXPECT_EQ(drawn[1].x, 120);
-  EXPECT_EQ(drawn[1].y, 130);
+  EXPECT_EQ(drawn[1].y, 140);
+}
+
+// A handler makes a child and then deletes its parent: the child never joins a tree.
+void CreateUnderADeletedParent() {
+  if (g_created) return;
+  g_created = Panel(L"N", L"P", 120, 130);
+  EXPECT_TRUE(gui_DeleteWidget(W(L"P"), true));
+}
+
+TEST_F(GuiRuntime, AWidgetCreatedUnderAParentDeletedInTheSamePassIsDropped) {
+  g_created = false;
+  ASSERT_TRUE(Panel(L"P", nullptr, 100, 100));
+  gui_RegEvent(W(L"P"), EV_DRAW, CreateUnderADeletedParent);
+  Play(1, {});
+  EXPECT_TRUE(g_created);
+  EXPECT_TRUE(kv::g_gui.topLevel.empty());
+  EXPECT_TRUE(kv::g_gui.pending.empty());
+  EXPECT_EQ(kv::FindWidget(L"N"), nullptr);
 }
 
 }  // namespace

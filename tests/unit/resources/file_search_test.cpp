@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "kivrel.h"
 #include "platform/file_system.h"
+#include "platform/test_seams.h"
 #include "resource_files.h"
 #include "resources/registry.h"
+#include "resources/resource_lifecycle.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -84,6 +88,45 @@ TEST(FileSearch, NamesAnEnginePathCannotAddressAreLeftOut) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, L"fine.png");
   EXPECT_FALSE(kv::platform::ListFolder(L"missing", entries));
+}
+
+// How many listings one walk of the current folder takes: the folder and every
+// folder below it.
+size_t FoldersInTree() {
+  size_t folders = 1;
+  for (const auto& entry : fs::recursive_directory_iterator("."))
+    folders += entry.is_directory() && !entry.is_symlink();
+  return folders;
+}
+
+TEST(FileSearch, ManySearchesOfAFrameShareOneWalkAndALaterFrameSeesNewFiles) {
+  kv::ResourceIni(nullptr);
+  for (int i = 0; i < 30; ++i)
+    WriteFile("a/b" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".png", {1});
+  WriteFile("b/star.png", {1});
+  WriteFile("a/star.png", {1, 2});
+  const size_t walk = FoldersInTree();
+  ASSERT_EQ(walk, 6u);
+  const size_t before = kv::platform::seams::FolderListings();
+  const kv::platform::Texture* fallback = kv::ImageAt(0)->texture;
+  // Missing pictures as a GUI names them, missing sounds, and found files.
+  for (int i = 0; i < 200; ++i) {
+    const std::wstring name = L"missing" + std::to_wstring(i);
+    EXPECT_EQ(kv::GetImage(name + L".png")->texture, fallback);
+    EXPECT_EQ(kv::GetSound(name + L".wav"), nullptr);
+  }
+  EXPECT_EQ(Found(L"star.png"), L"a\\star.png");
+  EXPECT_EQ(Found(L"f29.png"), L"a\\b2\\f29.png");
+  EXPECT_EQ(kv::platform::seams::FolderListings() - before, walk);
+
+  // Added during the frame: found from the next frame on, with the first-match rule
+  // over the new tree.
+  WriteFile("late.png", {1});
+  WriteFile("a/0/star.png", {1, 2, 3});
+  Work();
+  EXPECT_EQ(Found(L"late.png"), L"late.png");
+  EXPECT_EQ(Found(L"star.png"), L"a\\0\\star.png");
+  EXPECT_EQ(kv::platform::seams::FolderListings() - before, 2 * walk + 1);
 }
 
 }  // namespace

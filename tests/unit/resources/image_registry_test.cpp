@@ -315,6 +315,7 @@ TEST(ImageRegistry, WithoutAnyFallbackNothingIsRegistered) {
 
   // A picture that loads is registered, and becomes the fallback.
   WriteFile("real.png", SolidPng(2, 3));
+  Work();  // files written during a frame are found from the next one
   ASSERT_NE(kv::GetImage(L"real.png"), nullptr);
   kv::platform::Texture* real = kv::GetImage(L"real.png")->texture;
   EXPECT_EQ(kv::GetImage(L"lost.png")->texture, real);
