@@ -8,8 +8,6 @@
 
 namespace {
 
-wchar_t g_family[] = L"China";
-
 void Frame() {
   PrintTextLines();
   // The frame rate at the top left, above the first line.
@@ -20,7 +18,7 @@ void Frame() {
 
 int main() {
   IniEngine(nullptr, nullptr, 0, L"Текст 2. Генерация шрифта", 800, 600, false, 0xFF0000FF);
-  TextGen(g_family, 32, true, false);
+  TextGen(L"China", 32, true, false);
   RunEngine(Frame);
   return 0;
 }

@@ -9,7 +9,6 @@ namespace {
 
 constexpr float kPixelsPerSecond = 150.0f;
 
-wchar_t g_star[] = L"star.png";
 float g_x = 0.0f, g_y = 0.0f;
 uint32_t g_previousTime = 0;
 
@@ -26,7 +25,7 @@ void Frame() {
     g_x = static_cast<float>(GetMouseX());
     g_y = static_cast<float>(GetMouseY());
   }
-  DrawSprite(g_star, static_cast<int>(g_x), static_cast<int>(g_y), 1, 0.0f, 1.0f, 0xFFFFFFFF);
+  DrawSprite(L"star.png", static_cast<int>(g_x), static_cast<int>(g_y), 1, 0.0f, 1.0f, 0xFFFFFFFF);
 }
 
 }  // namespace

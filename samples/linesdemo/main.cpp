@@ -12,9 +12,7 @@
 
 namespace {
 
-wchar_t g_drag[] = L"drag.png";
-wchar_t g_sheet[] = L"Arial32.tga";
-wchar_t g_metrics[] = L"Arial32.dat";
+const wchar_t* const kDrag = L"drag.png";
 
 constexpr unsigned long kWhite = 0xFFFFFFFF;
 constexpr int kCellWidth = 18;   // drag.png is 180 × 140: ten cells each way
@@ -94,7 +92,7 @@ void DrawGrowingFragment() {
     f.bottom += dy;
   }
   if (f.right <= f.left || f.bottom <= f.top) f = {0.0f, 0.0f, 0.0f, 0.0f};
-  DrawSpriteF(g_drag, static_cast<int>(f.left + 110), static_cast<int>(f.top + 100),
+  DrawSpriteF(kDrag, static_cast<int>(f.left + 110), static_cast<int>(f.top + 100),
               static_cast<int>(f.left), static_cast<int>(f.top), static_cast<int>(f.right),
               static_cast<int>(f.bottom), 2, 0.0f, 1.0f, kWhite);
   Outline(static_cast<int>(f.left + 110), static_cast<int>(f.top + 100),
@@ -112,7 +110,7 @@ void DrawSweepingFragment() {
     if (g_sweepLeft >= 180.0f) g_sweepOpening = false;
   }
   const int left = static_cast<int>(g_sweepLeft);
-  DrawSpriteF(g_drag, 510, 100, left, 0, 180, 140, 2, 0.0f, 1.0f, kWhite);
+  DrawSpriteF(kDrag, 510, 100, left, 0, 180, 140, 2, 0.0f, 1.0f, kWhite);
   Outline(510, 100, static_cast<int>(690.0f - g_sweepLeft), 240, 2);
 }
 
@@ -120,7 +118,7 @@ void DrawSweepingFragment() {
 void DrawExplosion() {
   g_explosionClock = static_cast<int>(static_cast<float>(g_explosionClock) + g_dt);
   if (g_explosionClock < 2000) {
-    DrawSprite(g_drag, 310, 360, 2, 0.0f, 1.0f, kWhite);
+    DrawSprite(kDrag, 310, 360, 2, 0.0f, 1.0f, kWhite);
     if (g_explosionClock <= 1000) {
       Outline(310, 360, 490, 500, 2);
     } else {
@@ -150,7 +148,7 @@ void DrawExplosion() {
     p.y += g_dt * p.vy;
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
     const int sx = static_cast<int>(p.sx), sy = static_cast<int>(p.sy);
-    DrawSpriteF(g_drag, x, y, sx, sy, sx + kCellWidth, sy + kCellHeight, 2, 0.0f, 1.0f, kWhite);
+    DrawSpriteF(kDrag, x, y, sx, sy, sx + kCellWidth, sy + kCellHeight, 2, 0.0f, 1.0f, kWhite);
     Outline(x, y, x + kCellWidth, y + kCellHeight, 1);
   }
   if (g_explosionClock > 4000) {
@@ -165,7 +163,7 @@ void Frame() {
   g_dt = static_cast<float>(now - g_previousTime);
   g_previousTime = now;
   DrawFans();
-  DrawSprite(g_drag, 310, 20, 2, 0.0f, 1.0f, kWhite);
+  DrawSprite(kDrag, 310, 20, 2, 0.0f, 1.0f, kWhite);
   DrawGrowingFragment();
   DrawSweepingFragment();
   DrawExplosion();
@@ -178,7 +176,7 @@ int main() {
   std::srand(static_cast<unsigned int>(std::time(nullptr)));
   IniEngine(nullptr, nullptr, 0, L"Новые возможности: Line, FullScreen, SpriteFragment", 800,
             600, true, 0xFF000000);
-  TextIni(g_sheet, g_metrics, 32);
+  TextIni(L"Arial32.tga", L"Arial32.dat", 32);
   std::srand(static_cast<unsigned int>(std::time(nullptr)));
   g_previousTime = kvGetTime();
   RunEngine(Frame);

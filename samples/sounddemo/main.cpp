@@ -9,7 +9,6 @@ namespace {
 
 constexpr uint32_t kRunMilliseconds = 45000;
 
-wchar_t g_sound[] = L"kuk.wav";
 bool g_started = false;
 bool g_quitPosted = false;
 uint32_t g_firstFrame = 0;
@@ -19,7 +18,7 @@ void Frame() {
   if (!g_started) {
     g_started = true;
     g_firstFrame = now;
-    SoundPlay(g_sound, 1.0f, 0, 0, 0, 0);
+    SoundPlay(L"kuk.wav", 1.0f, 0, 0, 0, 0);
   }
   if (!g_quitPosted && now - g_firstFrame >= kRunMilliseconds) {
     g_quitPosted = true;

@@ -6,11 +6,9 @@
 
 namespace {
 
-wchar_t g_star[] = L"star.png";
-
 void Frame() {
   if (KeyCheck(KV_KEY_ESCAPE)) kvDestroyForegroundWindow();
-  DrawSprite(g_star, 190, 170, 1, 0.0f, 1.0f, 0xFFFFFFFF);
+  DrawSprite(L"star.png", 190, 170, 1, 0.0f, 1.0f, 0xFFFFFFFF);
 }
 
 }  // namespace

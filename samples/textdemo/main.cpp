@@ -8,9 +8,6 @@
 
 namespace {
 
-wchar_t g_sheet[] = L"Arial32.tga";
-wchar_t g_metrics[] = L"Arial32.dat";
-
 void Frame() {
   PrintTextLines();
   // The frame rate at the top left, above the first line.
@@ -21,7 +18,7 @@ void Frame() {
 
 int main() {
   IniEngine(nullptr, nullptr, 0, L"Демо Текст", 800, 600, false, 0xFF0000FF);
-  TextIni(g_sheet, g_metrics, 32);
+  TextIni(L"Arial32.tga", L"Arial32.dat", 32);
   RunEngine(Frame);
   return 0;
 }

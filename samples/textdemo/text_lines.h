@@ -5,15 +5,11 @@
 #include <kivrel.h>
 
 inline void PrintTextLines() {
-  static wchar_t intro[] = L"Ну вот мы и можем выводить текстовую информацию";
-  static wchar_t bigger[] = L"Можем увеличить";
-  static wchar_t smaller[] = L"или уменьшить.";
-  static wchar_t colour[] = L"Можно сменить цвет";
-  static wchar_t again[] = L"сколько угодно раз";
-  Print(intro, 10, 50, 1.0f, 0, 0xFFFFFFFF);
-  Print(bigger, 10, 100, 3.0f, 0, 0xFFFFFFFF);
-  Print(smaller, 10, 200, 0.5f, 0, 0xFFFFFFFF);
-  Print(colour, 10, 250, 1.0f, 0, 0xFFFF0000);
+  const wchar_t* const again = L"сколько угодно раз";
+  Print(L"Ну вот мы и можем выводить текстовую информацию", 10, 50, 1.0f, 0, 0xFFFFFFFF);
+  Print(L"Можем увеличить", 10, 100, 3.0f, 0, 0xFFFFFFFF);
+  Print(L"или уменьшить.", 10, 200, 0.5f, 0, 0xFFFFFFFF);
+  Print(L"Можно сменить цвет", 10, 250, 1.0f, 0, 0xFFFF0000);
   Print(again, 10, 300, 1.0f, 0, 0xFF0000FF);
   Print(again, 10, 350, 1.0f, 0, 0xFF00FF00);
   Print(again, 10, 400, 1.0f, 0, 0xFFFF00FF);

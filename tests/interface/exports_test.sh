@@ -110,11 +110,29 @@ declared=$(cat "$include"/kivrel.h "$include"/kivrel_platform.h | grep -v '^ *#'
   sed 's://.*$::' | tr '\n' ' ' | grep -oE 'KIVREL_API [^;]*;' |
   sed -E 's/KIVREL_API [a-z_ ]+[ *]+([A-Za-z_0-9]+) *\(.*/\1/' | sort -u)
 report "declared but not in the interface" "$(comm -13 <(sort -u <<<"$names") <(echo "$declared"))"
+# Each function is taken as a pointer of exactly its listed parameter types (its
+# return type is what a call with arguments of those types gives), so the header's
+# inline overloads for const texts are passed over.
 {
   echo '#include "kivrel_platform.h"'
+  echo 'template <typename T> T Arg();'
   echo 'void (*volatile sink)();'
   echo 'void UseAll() {'
-  sed 's/.*/  sink = reinterpret_cast<void (*)()>(\&&);/' <<<"$names"
+  awk '{
+    name = substr($0, 1, index($0, "(") - 1)
+    params = substr($0, length(name) + 2, length($0) - length(name) - 2)
+    args = ""; arg = ""; depth = 0
+    for (i = 1; i <= length(params); i++) {
+      c = substr(params, i, 1)
+      if (c == "(") depth++
+      if (c == ")") depth--
+      if (c == "," && depth == 0) { args = args "Arg<" arg ">(), "; arg = ""; continue }
+      if (!(c == " " && arg == "")) arg = arg c
+    }
+    if (arg != "") args = args "Arg<" arg ">()"
+    printf "  sink = reinterpret_cast<void (*)()>(static_cast<decltype(%s(%s)) (*)(%s)>(&%s));\n",
+           name, args, params, name
+  }' <<<"$expected"
   echo '}'
 } >"$work/use_all.cpp"
 # A game may be built with an older standard and strict warnings.
@@ -137,6 +155,45 @@ for order in before after; do
   "$cxx" -std=c++11 -D_WIN32 '-D__declspec(x)=' -I"$include" -fsyntax-only "$work/$order.cpp" ||
     report "the handle types collide with <windows.h>'s included $order kivrel.h" "see above"
 done
+
+# 4. Texts as a game writes them: string literals, null pointers and wchar_t* buffers
+# all compile without a warning under the strictest flags, and every call reaches
+# the exported function of the listed types.
+cat >"$work/texts.cpp" <<'EOF2'
+#include "kivrel.h"
+wchar_t buffer[] = L"b";
+void handler() {}
+void UseTexts() {
+  const wchar_t* const name = L"n";
+  WindowIni(nullptr, nullptr, 0, L"t", 1, 1, false, false, 0, nullptr);
+  WindowIni(nullptr, nullptr, 0, L"t", 1, 1, false, false, 0, L"c.cur");
+  kvLog(L"a line"); kvLog(buffer);
+  DrawSprite(L"s.png", 0, 0, 1, 0, 1, 0); DrawSprite(buffer, 0, 0, 1, 0, 1, 0);
+  DrawSpriteF(name, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0);
+  static const int sequences[] = {1, 2, 3};
+  CreateAnimation(L"a.png", 1, 1, 1, 0, 0, 1);
+  CreateAnimationEx(L"a.png", sequences, 1, 1, 1, 0, 0, 1);
+  TextIni(L"f.tga", L"f.dat", 32); TextGen(L"Sans", 20, false, false);
+  Print(L"text", 0, 0, 1, 0, 0); Print(buffer, 0, 0, 1, 0, 0);
+  GuiIni(L"m.gui"); GuiIni(nullptr); GuiIni(buffer);
+  gui_CreateWidget(1, L"b", nullptr, 0, 0, L"t", L"i.png", nullptr, nullptr);
+  gui_CreateWidget(1, buffer, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  gui_DeleteWidget(L"b", true); gui_AttachWidget(L"c", name);
+  gui_SetDigitVariable(L"b", FILD_X, 1); gui_GetDigitVariable(nullptr, FILD_X);
+  gui_SetCharVariable(L"b", FILD_TEXT, L"t"); gui_GetCharVariable(L"b", FILD_TEXT);
+  gui_RegEvent(L"b", EV_PRESS, handler);
+  ResourceIni(L"data"); ResourceIni(nullptr); LoadRes(L"x.wav", false); DeleteRes(L"x.wav");
+  SoundPlay(L"x.wav", 1, 0, 0, 0, 0); SoundPlayEx(L"x.wav", 1, 0, 0, 0, 0, false, 0, 0, false, 0);
+  CreateServer(nullptr, 1); CreateServer(L"0", 1); CreateClient(L"127.0.0.1", 1);
+}
+EOF2
+"$cxx" -std=c++11 -Wall -Wextra -pedantic-errors -Werror -I"$include" -c "$work/texts.cpp" \
+  -o "$work/texts.o" || report "texts as a game writes them do not compile" "see above"
+if [ -f "$work/texts.o" ]; then
+  called=$(nm -u "$work/texts.o" | awk '{ print $2 }' | c++filt | sort -u)
+  report "calls with texts reach other functions than the exported ones" \
+    "$(comm -13 <(echo "$expected") <(echo "$called"))"
+fi
 
 [ $failed = 0 ] || exit 1
 echo "$(wc -l <<<"$expected") functions exported and declared with their parameter types"

@@ -5,14 +5,12 @@
 
 namespace {
 
-wchar_t g_tone[] = L"tone.wav";
-wchar_t g_silent[] = L"the sound did not play";
 int g_frames = 0;
 unsigned long g_voice = 0;
 
 void Frame() {
   DrawLine(10, 10, 300, 200, 3.0f, 0, 0xFFFFFF00);
-  if (g_frames == 0) g_voice = SoundPlayEx(g_tone, 1.0f, 0, 0, 0, 0, false, 0, 0, false, 0);
+  if (g_frames == 0) g_voice = SoundPlayEx(L"tone.wav", 1.0f, 0, 0, 0, 0, false, 0, 0, false, 0);
   if (++g_frames == 5) kvPostQuit(0);
 }
 
@@ -20,10 +18,10 @@ void Frame() {
 
 int main() {
   IniEngine(nullptr, nullptr, 0, L"installed game", 320, 240, false, 0xFF204060);
-  LoadRes(g_tone, false);
+  LoadRes(L"tone.wav", false);
   RunEngine(Frame);
   if (g_voice == 0) {
-    kvLog(g_silent);
+    kvLog(L"the sound did not play");
     return 2;
   }
   return g_frames >= 5 ? 0 : 3;
