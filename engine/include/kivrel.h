@@ -134,11 +134,12 @@ KIVREL_API void DrawLine(int x1, int y1, int x2, int y2, float width, int layer,
 // One bitmap font per process, set up once, after graphics, before anything is
 // printed; the first of TextIni or TextGen to succeed is the font for the rest of
 // the run. Print and PrintDigit before that are ignored. Texts are copied, queued
-// for this frame like sprites; glyph codes above 255 end that layer's text for the
-// frame.
+// for this frame like sprites. Characters below 256 draw their own cell; any other
+// the cell code page 1251 gives it (ё, №, «, – …), or '?' when the code page has none.
 // The font from a glyph sheet image (16 × 16 cells of `size` pixels, found below the
-// current folder) and a 512-byte metrics file (the path as given). Sizes outside
-// 0 … 16384 (no sheet is wider) are clamped into that range and logged.
+// current folder) and a 512-byte metrics file (the path as given). A missing or
+// unreadable file, a size below 1 or a sheet smaller than 16 × 16 cells is logged
+// and fails: nothing is printed, and TextIni or TextGen may be called again.
 KIVREL_API void TextIni(wchar_t* image, wchar_t* metrics, int size);
 // The font rendered from an installed typeface (a similar one when that family is
 // missing), `size` pixels (at most 32).
@@ -361,7 +362,8 @@ KIVREL_API bool GetSoundState(unsigned long id);
 KIVREL_API bool NetIni(void (*data)(int, char*, int), void (*connected)(int),
                        void (*disconnected)(int));
 // Listens on the address ("0…" or null: every local address) and port; prints
-// "Start server". Failures show "Error" message boxes.
+// "Start server" once it listens. Failures show "Error" message boxes, after a line
+// on standard error that names the address, the port and the system's reason.
 KIVREL_API void CreateServer(wchar_t* address, int port);
 // Connects to the dotted address and port on a thread of its own; prints
 // "connect failed" when nothing answers. Its socket is the client socket.
@@ -373,3 +375,121 @@ KIVREL_API void CreateClient(wchar_t* address, int port);
 KIVREL_API void NetSend(int socket, char* text);
 // Ends the connection; its disconnected callback follows from the network thread.
 KIVREL_API void CloseConnect(int socket);
+
+// ---- Texts as constants -------------------------------------------------------
+// None of the calls above writes to the texts it is given (NetSend, which may cut
+// its buffer, is not one of them), so each also takes const texts: string literals
+// and const arrays, without a cast or a warning. These forward to the functions
+// above; a null pointer or a wchar_t* still calls those directly.
+template <typename = void>
+inline void WindowIni(HINSTANCE instance, HINSTANCE prevInstance, int showCommand,
+                      const wchar_t* title, int width, int height, bool autoResize,
+                      bool fullScreen, int iconId, const wchar_t* cursorFile) {
+  WindowIni(instance, prevInstance, showCommand, title, width, height, autoResize, fullScreen,
+            iconId, const_cast<wchar_t*>(cursorFile));
+}
+template <typename = void>
+inline void kvLog(const wchar_t* message) { kvLog(const_cast<wchar_t*>(message)); }
+template <typename = void>
+inline void DrawSprite(const wchar_t* image, int x, int y, int layer, float angle, float scale,
+                       unsigned long colour) {
+  DrawSprite(const_cast<wchar_t*>(image), x, y, layer, angle, scale, colour);
+}
+template <typename = void>
+inline void DrawSpriteF(const wchar_t* image, int x, int y, int left, int top, int right,
+                        int bottom, int layer, float angle, float scale, unsigned long colour) {
+  DrawSpriteF(const_cast<wchar_t*>(image), x, y, left, top, right, bottom, layer, angle, scale,
+              colour);
+}
+template <typename = void>
+inline int CreateAnimation(const wchar_t* sheet, int frameCount, int speed, int framesPerRow,
+                           int frameWidth, int frameHeight, int layer) {
+  return CreateAnimation(const_cast<wchar_t*>(sheet), frameCount, speed, framesPerRow,
+                         frameWidth, frameHeight, layer);
+}
+template <typename = void>
+inline int CreateAnimationEx(const wchar_t* sheet, const int* sequences, int sequenceCount,
+                             int speed, int framesPerRow, int frameWidth, int frameHeight,
+                             int layer) {
+  return CreateAnimationEx(const_cast<wchar_t*>(sheet), const_cast<int*>(sequences),
+                           sequenceCount, speed, framesPerRow, frameWidth, frameHeight, layer);
+}
+template <typename = void>
+inline void TextIni(const wchar_t* image, const wchar_t* metrics, int size) {
+  TextIni(const_cast<wchar_t*>(image), const_cast<wchar_t*>(metrics), size);
+}
+template <typename = void>
+inline void TextGen(const wchar_t* family, int size, bool bold, bool italic) {
+  TextGen(const_cast<wchar_t*>(family), size, bold, italic);
+}
+template <typename = void>
+inline void Print(const wchar_t* text, int x, int y, float scale, int layer,
+                  unsigned long colour) {
+  Print(const_cast<wchar_t*>(text), x, y, scale, layer, colour);
+}
+template <typename = void>
+inline void GuiIni(const wchar_t* file) { GuiIni(const_cast<wchar_t*>(file)); }
+template <typename = void>
+inline bool gui_CreateWidget(int kind, const wchar_t* name, const wchar_t* parent, int x, int y,
+                             const wchar_t* text, const wchar_t* image1, const wchar_t* image2,
+                             const wchar_t* image3) {
+  return gui_CreateWidget(kind, const_cast<wchar_t*>(name), const_cast<wchar_t*>(parent), x, y,
+                          const_cast<wchar_t*>(text), const_cast<wchar_t*>(image1),
+                          const_cast<wchar_t*>(image2), const_cast<wchar_t*>(image3));
+}
+template <typename = void>
+inline bool gui_DeleteWidget(const wchar_t* name, bool destroy) {
+  return gui_DeleteWidget(const_cast<wchar_t*>(name), destroy);
+}
+template <typename = void>
+inline bool gui_AttachWidget(const wchar_t* container, const wchar_t* widget) {
+  return gui_AttachWidget(const_cast<wchar_t*>(container), const_cast<wchar_t*>(widget));
+}
+template <typename = void>
+inline bool gui_SetDigitVariable(const wchar_t* name, WidgetFild field, int value) {
+  return gui_SetDigitVariable(const_cast<wchar_t*>(name), field, value);
+}
+template <typename = void>
+inline int gui_GetDigitVariable(const wchar_t* name, WidgetFild field) {
+  return gui_GetDigitVariable(const_cast<wchar_t*>(name), field);
+}
+template <typename = void>
+inline bool gui_SetCharVariable(const wchar_t* name, WidgetFild field, const wchar_t* text) {
+  return gui_SetCharVariable(const_cast<wchar_t*>(name), field, const_cast<wchar_t*>(text));
+}
+template <typename = void>
+inline wchar_t* gui_GetCharVariable(const wchar_t* name, WidgetFild field) {
+  return gui_GetCharVariable(const_cast<wchar_t*>(name), field);
+}
+template <typename = void>
+inline void gui_RegEvent(const wchar_t* name, EVENT event, void (*handler)()) {
+  gui_RegEvent(const_cast<wchar_t*>(name), event, handler);
+}
+template <typename = void>
+inline void ResourceIni(const wchar_t* folder) { ResourceIni(const_cast<wchar_t*>(folder)); }
+template <typename = void>
+inline void LoadRes(const wchar_t* name, bool search) {
+  LoadRes(const_cast<wchar_t*>(name), search);
+}
+template <typename = void>
+inline void DeleteRes(const wchar_t* name) { DeleteRes(const_cast<wchar_t*>(name)); }
+template <typename = void>
+inline void SoundPlay(const wchar_t* name, float volume, int x, int y, int innerRadius,
+                      int outerRadius) {
+  SoundPlay(const_cast<wchar_t*>(name), volume, x, y, innerRadius, outerRadius);
+}
+template <typename = void>
+inline unsigned long SoundPlayEx(const wchar_t* name, float volume, int x, int y,
+                                 int innerRadius, int outerRadius, bool repeat, int repeatCount,
+                                 int interval, bool chanceOn, int chance) {
+  return SoundPlayEx(const_cast<wchar_t*>(name), volume, x, y, innerRadius, outerRadius, repeat,
+                     repeatCount, interval, chanceOn, chance);
+}
+template <typename = void>
+inline void CreateServer(const wchar_t* address, int port) {
+  CreateServer(const_cast<wchar_t*>(address), port);
+}
+template <typename = void>
+inline void CreateClient(const wchar_t* address, int port) {
+  CreateClient(const_cast<wchar_t*>(address), port);
+}

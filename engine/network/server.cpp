@@ -47,22 +47,37 @@ void TakePeer(NetworkState& net, int socket) {
   }
 }
 
+// A message box says only "Cant bind"; the console gets where and why.
+void ExplainNoListening(NetworkState& net, const std::string& where, uint16_t port,
+                        const std::string& why) {
+  WriteWarning(net, ("Network: cannot listen on " + where + ":" + std::to_string(port) + ": " +
+                     why + "\n").c_str());
+}
+
 void ServerThread(NetworkState& net, const std::optional<std::string>& address, uint16_t port,
                   const std::shared_ptr<StartSignal>& started) {
-  const int listening = platform::CreateTcpSocket();
+  std::string why;
+  const int listening = platform::CreateTcpSocket(&why);
   if (listening == platform::kNoSocket) ShowNetworkError(net, L"Cant create socket");
   std::shared_ptr<Connection> listener;
   if (listening != platform::kNoSocket)
     listener = AddConnection(net, listening, SocketRole::Listening);
 
   uint32_t where = 0;
-  const bool bound = ServerBindAddress(address, where) && listening != platform::kNoSocket &&
-                     platform::BindSocket(listening, where, port);
-  if (!bound) ShowNetworkError(net, L"Cant bind");
+  const bool parsed = ServerBindAddress(address, where);
+  const std::string shown = parsed ? platform::Ipv4Text(where) : *address;
+  if (!parsed) why = "not an IPv4 address";
+  const bool bound = parsed && listening != platform::kNoSocket &&
+                     platform::BindSocket(listening, where, port, &why);
+  if (!bound) {
+    ExplainNoListening(net, shown, port, why);
+    ShowNetworkError(net, L"Cant bind");
+  }
   // A socket that is not bound would listen on a random port of every address; left
   // unlistening, its accept fails as the server's failure path expects.
-  if (bound) platform::ListenSocket(listening, kBacklog);
-  WriteConsole(net, "Start server\n");
+  const bool listens = bound && platform::ListenSocket(listening, kBacklog, &why);
+  if (bound && !listens) ExplainNoListening(net, shown, port, why);
+  if (listens) WriteConsole(net, "Start server\n");
   started->Set();
 
   // Running out of descriptors passes once some connection ends: the waiting

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/global_order.h"
+#include "platform/alsa_quiet.h"
 #include "platform/failed_call.h"
 #include "platform/mixing_thread.h"
 #include "platform/sdl_internal.h"
@@ -308,6 +309,8 @@ AudioStart StartAudio() {
   // event, wants them, and its video has started them already; a host, or a program
   // without a window, keeps its signals.
   TemporaryHint noSignals("Sound", SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A driver that finds no sound card says so in the log, through SDL, not on stderr.
+  QuietAlsa quiet;
   if (!g_mixer.subsystem) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       LogFailedSdlCall("Sound", "SDL_InitSubSystem(SDL_INIT_AUDIO)");

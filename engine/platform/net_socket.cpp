@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace kv::platform {
 
@@ -50,9 +51,32 @@ bool IsOutOfResources(int error) {
   return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
+// The GNU and the XSI strerror_r differ in their result: either points at the text
+// or fills the buffer.
+[[maybe_unused]] const char* ErrorText(const char* result, const char*) { return result; }
+[[maybe_unused]] const char* ErrorText(int result, const char* buffer) {
+  return result == 0 ? buffer : "unknown error";
+}
+
+// Records errno's reason in `why` when the caller wants it; the call's result stays.
+bool Explained(bool ok, std::string* why) {
+  if (!ok && why) {
+    const int error = errno;
+    char buffer[256] = "";
+    *why = ErrorText(strerror_r(error, buffer, sizeof buffer), buffer);
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool StartSocketLibrary() { return true; }
+
+std::string Ipv4Text(uint32_t address) {
+  char text[INET_ADDRSTRLEN] = "";
+  const in_addr where{address};
+  return inet_ntop(AF_INET, &where, text, sizeof text) ? text : "?";
+}
 
 bool ParseIpv4(const char* text, uint32_t& address) {
   in_addr parsed{};
@@ -61,19 +85,25 @@ bool ParseIpv4(const char* text, uint32_t& address) {
   return true;
 }
 
-int CreateTcpSocket() {
+int CreateTcpSocket(std::string* why) {
   const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-  return socket < 0 ? kNoSocket : KeepOffZero(socket);
+  if (!Explained(socket >= 0, why)) return kNoSocket;
+  const int kept = KeepOffZero(socket);
+  Explained(kept != kNoSocket, why);
+  return kept;
 }
 
-bool BindSocket(int socket, uint32_t address, uint16_t port) {
+bool BindSocket(int socket, uint32_t address, uint16_t port, std::string* why) {
   const int on = 1;
   setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   const sockaddr_in where = Ipv4(address, port);
-  return bind(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
+  return Explained(bind(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0,
+                   why);
 }
 
-bool ListenSocket(int socket, int backlog) { return listen(socket, backlog) == 0; }
+bool ListenSocket(int socket, int backlog, std::string* why) {
+  return Explained(listen(socket, backlog) == 0, why);
+}
 
 int AcceptConnection(int listening, AcceptFailure& failure) {
   for (;;) {

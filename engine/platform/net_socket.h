@@ -3,6 +3,7 @@
 // socket") and is not inherited by child processes.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace kv::platform {
 
@@ -16,13 +17,18 @@ bool StartSocketLibrary();
 // order; false when the text is null or does not parse.
 bool ParseIpv4(const char* text, uint32_t& address);
 
+// The address (network byte order) as dotted text.
+std::string Ipv4Text(uint32_t address);
+
+// The calls below that take `why` put the system's reason for a failure there, when
+// it is given.
 // A TCP socket, or kNoSocket.
-int CreateTcpSocket();
+int CreateTcpSocket(std::string* why = nullptr);
 // Binds to the address (network byte order) and port. Listening sockets may be bound
 // again while connections of an earlier listener linger (a restarted server), but
 // never while another socket listens on the same address and port.
-bool BindSocket(int socket, uint32_t address, uint16_t port);
-bool ListenSocket(int socket, int backlog);
+bool BindSocket(int socket, uint32_t address, uint16_t port, std::string* why = nullptr);
+bool ListenSocket(int socket, int backlog, std::string* why = nullptr);
 // Why AcceptConnection returned no connection.
 enum class AcceptFailure {
   None,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -111,6 +112,36 @@ void SetEngineWindowHints() {
   PresentSoftwareFramesDirectly();
 }
 
+// SDL 2.26 falls back to its offscreen driver when no window system answers, and a
+// game would then run unseen until killed. Only a program that named a driver itself
+// (SDL_VIDEODRIVER=offscreen, say) asked for that; any other is refused a window, with
+// the reason in the log and on standard error, where a user looks when nothing shows.
+bool CheckDisplayReachable() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!driver || (asked && *asked) ||
+      (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+    return true;
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  std::string why;
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    why = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+  } else {
+    const auto named = [](const char* name, const char* value) {
+      return std::string(name) + (value && *value ? "=" + std::string(value) : " is unset");
+    };
+    why = "no display could be opened (" + named("DISPLAY", x11) + ", " +
+          named("WAYLAND_DISPLAY", wayland) + ")";
+  }
+  const std::string line =
+      "Window system: " + why + "; set SDL_VIDEODRIVER=offscreen to run headless";
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  Log(FromUtf8(line));
+  return false;
+}
+
 }  // namespace
 
 bool StartVideo() {
@@ -136,7 +167,7 @@ int ScreenHeight() {
 }
 
 Window* CreateAppWindow(const std::wstring& title, const Rect& outer, WindowProcedure procedure) {
-  if (!StartVideo()) return nullptr;
+  if (!StartVideo() || !CheckDisplayReachable()) return nullptr;
   SetEngineWindowHints();
   int width = std::max(1, outer.right - outer.left);
   int height = std::max(1, outer.bottom - outer.top);

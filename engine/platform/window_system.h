@@ -37,7 +37,8 @@ int ScreenWidth();
 int ScreenHeight();
 
 // Creates a hidden top-level window with a caption, a sizing border and a close box,
-// whose outer rectangle is `outer`. Null on failure.
+// whose outer rectangle is `outer`. Null on failure, also when no display can be
+// reached and the environment did not name SDL's headless driver (SDL_VIDEODRIVER).
 Window* CreateAppWindow(const std::wstring& title, const Rect& outer, WindowProcedure procedure);
 // Wraps a window of another toolkit (an X11 window id on Linux). Null on failure.
 Window* WindowFromNative(void* nativeHandle);

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "base/code_page_1251.h"
 #include "base/global_order.h"
 #include "base/log.h"
-#include "platform/failed_call.h"
 #include "platform/file_system.h"
 #include "platform/image_decode.h"
 #include "resources/registry.h"
@@ -20,33 +19,57 @@ KV_STATE FontState g_font;
 namespace {
 
 constexpr size_t kMetricsBytes = 512;
-// Only the first 512 bytes count; anything this large is not a metrics file.
-constexpr size_t kMaxMetricsFile = size_t{1} << 20;
 
-// A missing or unreadable sheet is no failure: text is still laid out, unseen.
-void LoadSheet(const std::wstring& image) {
+// The sheet as a texture; null, logged as the registry logs a missing picture, when the
+// file is missing or is no picture the engine reads.
+platform::Texture* LoadSheet(const std::wstring& image) {
   const std::optional<FoundFile> found = LocateFile(image);
-  if (!found) return;
-  const platform::DecodedImage decoded = platform::DecodeImageFile(found->path);
-  if (decoded.hasSize) {
-    g_font.imageWidth = decoded.width;
-    g_font.imageHeight = decoded.height;
+  platform::DecodedImage decoded;
+  if (found) decoded = platform::DecodeImageFile(found->path);
+  if (!decoded.decoded) {
+    Log(L"Файл не найден: " + image);
+    return nullptr;
   }
-  if (decoded.decoded)
-    g_font.sheet = platform::CreateTexture(decoded.width, decoded.height, decoded.pixels.data());
+  return platform::CreateTexture(decoded.width, decoded.height, decoded.pixels.data());
 }
 
-void LoadWidths(const std::wstring& metrics) {
-  std::vector<uint8_t> bytes;
-  if (!platform::ReadWholeFile(metrics, bytes, kMaxMetricsFile)) bytes.clear();
-  ReadGlyphWidths(bytes.data(), bytes.size(), g_font.widths);
+// Whether the sheet holds 16 × 16 cells of that size (logged when it does not).
+bool SheetHoldsCells(const std::wstring& image, const platform::Texture& sheet, int size) {
+  if (size < 1) {
+    Log(L"Размер шрифта " + std::to_wstring(size) + L" меньше 1.");
+    return false;
+  }
+  const int64_t side = int64_t{16} * size;
+  if (sheet.width >= side && sheet.height >= side) return true;
+  Log(L"Лист шрифта " + image + L" (" + std::to_wstring(sheet.width) + L" × " +
+      std::to_wstring(sheet.height) + L") меньше 16 × 16 клеток размера " +
+      std::to_wstring(size) + L" (" + std::to_wstring(side) + L" × " + std::to_wstring(side) +
+      L").");
+  return false;
+}
+
+// Only the first 512 bytes are read, whatever the file's size; false (logged) when the
+// file cannot be read.
+bool LoadWidths(const std::wstring& metrics, std::array<int, 256>& widths) {
+  const platform::RegularFile file(metrics);
+  uint8_t bytes[kMetricsBytes];
+  const long long got = file.IsOpen() ? file.ReadAt(0, bytes, sizeof bytes) : -1;
+  if (got < 0) {
+    Log(L"Файл не найден: " + metrics);
+    return false;
+  }
+  ReadGlyphWidths(bytes, static_cast<size_t>(got), widths);
+  return true;
 }
 
 }  // namespace
 
 int GlyphIndex(wchar_t c) {
-  const long long code = static_cast<long long>(c);
-  return static_cast<int>(code < 256 ? code : code - 848);
+  // Negative values of a signed wchar_t come out far above the code page.
+  const auto code = static_cast<char32_t>(c);
+  if (code < 256) return static_cast<int>(code);
+  const int byte = UnicodeToCp1251(code);
+  return byte >= 0 ? byte : '?';
 }
 
 int GlyphWidth(int glyph) { return glyph >= 0 && glyph <= 255 ? g_font.widths[glyph] : 0; }
@@ -98,29 +121,27 @@ void ReadGlyphWidths(const uint8_t* bytes, size_t size, std::array<int, 256>& wi
 void TextIni(const std::wstring& image, const std::wstring& metrics, int size) {
   if (g_font.initialised) return;
   Log(L"Инициализация шрифтов...");
-  // No sheet the engine reads is wider than kMaxImageSide, so a larger cell shows
-  // nothing more; capped, the sheet's cell arithmetic stays within an int.
-  g_font.cellSize = std::clamp(size, 0, platform::kMaxImageSide);
-  if (g_font.cellSize != size)
-    platform::LogOnce("text:cell-size", L"Размер шрифта " + std::to_wstring(size) + L" вне 0…" +
-                                            std::to_wstring(platform::kMaxImageSide) +
-                                            L": взято " + std::to_wstring(g_font.cellSize) + L".");
   const bool spriteMade = platform::CreateSpriteBatch();
-  // A later attempt starts afresh rather than stacking sheets.
-  if (g_font.sheet) {
-    platform::DestroyTexture(g_font.sheet);
-    g_font.sheet = nullptr;
-  }
-  g_font.generated = false;
-  LoadSheet(image);
-  MeasureGlyphInk();
-  LoadWidths(metrics);
-  if (spriteMade) {
-    g_font.initialised = true;
-    Log(L"Инициализация шрифтов выполнена.");
-  } else {
+  // Every mistake in the files is logged before the attempt fails; the record is
+  // changed only by an attempt that succeeds, so a later one starts afresh.
+  platform::Texture* sheet = LoadSheet(image);
+  bool usable = sheet && SheetHoldsCells(image, *sheet, size);
+  std::array<int, 256> widths{};
+  usable = LoadWidths(metrics, widths) && usable;
+  if (!spriteMade || !usable) {
+    platform::DestroyTexture(sheet);
     Log(L"Ошибка инициализации шрифтов.");
+    return;
   }
+  g_font.sheet = sheet;
+  g_font.imageWidth = sheet->width;
+  g_font.imageHeight = sheet->height;
+  g_font.cellSize = size;
+  g_font.widths = widths;
+  g_font.generated = false;
+  MeasureGlyphInk();
+  g_font.initialised = true;
+  Log(L"Инициализация шрифтов выполнена.");
 }
 
 }  // namespace kv

@@ -14,7 +14,7 @@ namespace kv {
 
 struct FontState {
   int imageWidth = 0, imageHeight = 0;  // of the sheet file (TextIni only)
-  platform::Texture* sheet = nullptr;   // null: text is laid out but nothing shows
+  platform::Texture* sheet = nullptr;   // set whenever `initialised` is
   bool generated = false;               // the sheet was rendered by TextGen
   std::array<int, 256> widths{};        // pixels at scale 1; unread records stay 0
   // The box of each glyph's inked texels on the sheet; empty for a blank cell.
@@ -25,9 +25,9 @@ struct FontState {
 
 extern FontState g_font;
 
-// The glyph of a character: codes below 256 are their own glyph, codes from 256 on
-// move down by 848, so that Cyrillic А…я land on 192…255 as in code page 1251.
-// Codes U+0100…U+034F come out negative and codes from U+0450 on above 255.
+// The glyph of a character, always 0…255: codes below 256 are their own glyph (programs
+// rely on it), any other character the cell code page 1251 gives it (А…я 192…255,
+// ё 184), and a character the code page does not hold the cell of '?'.
 int GlyphIndex(wchar_t c);
 // Width of a glyph index; 0 for indexes outside the table.
 int GlyphWidth(int glyph);
@@ -47,7 +47,8 @@ Rect VisiblePart(int glyph, const Rect& cell, float scale);
 void ReadGlyphWidths(const uint8_t* bytes, size_t size, std::array<int, 256>& widths);
 
 // The sheet is searched for below the current folder, the metrics file is opened by
-// its name as given. A size outside 0 … kMaxImageSide is clamped into it (logged).
+// its name as given. A missing or unreadable file, or a sheet too small for 16 × 16
+// cells of `size` pixels, fails (logged) and leaves the font as it was.
 void TextIni(const std::wstring& image, const std::wstring& metrics, int size);
 
 }  // namespace kv

@@ -37,9 +37,8 @@ void GenerateFont(const wchar_t* family, int size, bool bold, bool italic) {
     Log(L"Ошибка генерации шрифтов.");
     return;
   }
-  // The texture keeps its CPU copy, so the sheet outlives device resets. A sheet left
-  // by a failed TextIni is nobody's now.
-  if (g_font.sheet) platform::DestroyTexture(g_font.sheet);
+  // The texture keeps its CPU copy, so the sheet outlives device resets. A failed
+  // TextIni leaves no sheet behind.
   g_font.sheet = sheet;
   MeasureGlyphInk();
   g_font.generated = true;

@@ -22,31 +22,26 @@ class Layout {
  public:
   explicit Layout(const TextRequest& request) : r_(request) {}
 
-  // False when a glyph outside the sheet ends the whole pass.
-  bool Draw(const wchar_t* p) {
+  void Draw(const wchar_t* p) {
     const bool wraps = r_.firstLine != 0;
     while (*p != 0) {
       if (wraps && *p == L' ' && pen_ + WordWidth(p) >= r_.clipWidth) {
         // The space at the break is not drawn.
-        if (!NextLine()) return true;
+        if (!NextLine()) return;
         ++p;
         pen_ = 0;
         if (*p == 0) break;
       }
       const int g = GlyphIndex(*p);
-      if (g > 255) return false;
-      // Codes U+0100…U+034F fall below the table: they draw nothing and advance as a
-      // glyph of width 0.
-      if (g >= 0 && line_ >= r_.firstLine) DrawGlyph(g);
+      if (line_ >= r_.firstLine) DrawGlyph(g);
       ++p;
       const int w = GlyphWidth(g);
       pen_ += Advance(w, r_.scale, w < g_font.cellSize / 2 ? 2.0 : 0.0);
       if (wraps && pen_ >= r_.clipWidth) {
-        if (!NextLine()) return true;
+        if (!NextLine()) return;
         pen_ = 0;
       }
     }
-    return true;
   }
 
  private:
@@ -84,14 +79,11 @@ void DrawTextLayer(int layer) {
   TextQueue& q = g_textQueue;
   if (!q.requests.empty()) {
     platform::SpriteBegin();
-    bool stopped = false;
     for (const TextRequest& request : q.requests) {
       if (request.layer != layer) continue;
       // Scaled text is drawn twice over, for the coverage it loses when shrunk.
       const int times = request.scale == 1.0f ? 1 : 2;
-      for (int i = 0; i < times && !stopped; ++i)
-        stopped = !Layout(request).Draw(q.chars.data() + request.text);
-      if (stopped) break;
+      for (int i = 0; i < times; ++i) Layout(request).Draw(q.chars.data() + request.text);
     }
     platform::SpriteEnd();
   }

@@ -35,7 +35,8 @@ for attempt in 1 2 3 4 5 6 7 8; do
   "$NETSERVER" "$port" >server.out 2>server.err &
   SERVER_PID=$!
   E2E_PIDS="$E2E_PIDS $SERVER_PID"
-  wait_for 5 has_line server.out "Start server" || e2e_fail "netserver did not print 'Start server'"
+  wait_for 5 eval 'has_line server.out "Start server" || grep -q "Cant bind" server.err' ||
+    e2e_fail "netserver said neither 'Start server' nor 'Cant bind'"
   if grep -q "Cant bind" server.err; then
     kill "$SERVER_PID"
     wait "$SERVER_PID" 2>/dev/null
@@ -132,13 +133,15 @@ cmp -s server.want server.out || e2e_fail "console: $(cat server.out)"
 [ ! -s server.err ] || e2e_fail "netserver wrote errors: $(cat server.err)"
 
 # ---- a second netserver on the busy port keeps running without a server ------------
+# It names the port and the reason, and never claims to have started.
 "$NETSERVER" "$PORT" >busy.out 2>busy.err &
 BUSY_PID=$!
 E2E_PIDS="$E2E_PIDS $BUSY_PID"
 wait_for 5 has_line busy.err "Error: Invalid accept" || e2e_fail "busy port: $(cat busy.err)"
-printf '%s\n' "Error: Cant bind" "Error: Invalid accept" >busy.want
+printf '%s\n' "Network: cannot listen on 127.0.0.1:$PORT: Address already in use" \
+  "Error: Cant bind" "Error: Invalid accept" >busy.want
 cmp -s busy.want busy.err || e2e_fail "busy port messages: $(cat busy.err)"
-has_line busy.out "Start server" || e2e_fail "busy port: no 'Start server'"
+[ ! -s busy.out ] || e2e_fail "busy port: console says $(cat busy.out)"
 sleep 0.3
 kill -0 "$BUSY_PID" 2>/dev/null || e2e_fail "netserver on a busy port ended"
 kill -0 "$SERVER_PID" 2>/dev/null || e2e_fail "the first netserver ended"

@@ -218,12 +218,18 @@ TEST(NetworkServer, AcceptsAndReadsWithoutCallbacks) {
 TEST(NetworkServer, SecondServerOnABusyPortReportsBindThenAcceptFailure) {
   kv::platform::seams::CaptureMessageBoxes(true);
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   Recorder& rec = Recorder::Get();
   Recorder::Register();
   const uint16_t port = FreePort();
   StartServer(port);
   StartServer(port);
   ASSERT_TRUE(WaitForNetworkThreads(1));  // the second server's thread has ended
+  // Only the server that listens says so; the other names its port and the reason.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start server\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Network: cannot listen on 127.0.0.1:" + std::to_string(port) +
+                ": Address already in use\n");
 
   const auto& boxes = kv::platform::seams::CapturedMessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
@@ -234,10 +240,26 @@ TEST(NetworkServer, SecondServerOnABusyPortReportsBindThenAcceptFailure) {
     // No loop runs (a console program): shown at once by the server's thread.
     EXPECT_NE(box.thread, std::this_thread::get_id());
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start server\nStart server\n");
 
   RawSocket a = RawSocket::Connect(port);  // the first server still serves
   EXPECT_TRUE(rec.WaitForCount(Event::Connected, 1));
+}
+
+TEST(NetworkServer, AnAddressThatIsNoIpv4IsNamedAndNothingListens) {
+  kv::platform::seams::CaptureMessageBoxes(true);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const uint16_t port = FreePort();
+  kv::CreateServer(L"localhost", port);
+  ASSERT_TRUE(WaitForNetworkThreads(0));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Network: cannot listen on localhost:" + std::to_string(port) +
+                ": not an IPv4 address\n");
+  const auto& boxes = kv::platform::seams::CapturedMessageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, L"Cant bind");
+  EXPECT_EQ(boxes[1].text, L"Invalid accept");
 }
 
 // While a host's loop runs (it asks for frames with Work), the server thread's boxes
@@ -251,7 +273,7 @@ TEST(NetworkServer, BoxesOfABusyPortWaitForTheHostsNextFrame) {
   StartServer(port);
   ASSERT_TRUE(WaitForNetworkThreads(1));  // the second server's thread has ended
   EXPECT_TRUE(kv::platform::seams::CapturedMessageBoxes().empty());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start server\nStart server\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Start server\n");
 
   Work();
   const auto boxes = kv::platform::seams::CapturedMessageBoxes();

@@ -1,9 +1,8 @@
-// The generated font: what TextGen leaves in the font record, the rasteriser's styles
-// and code page, and kvfont's files read back the way the engine reads them.
+// The generated font: what TextGen leaves in the font record, the rasteriser's
+// styles, and kvfont's files read back the way the engine reads them.
 #include "platform/font_rasteriser.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -136,22 +135,6 @@ TEST(TextGen, SheetPrintsInItsColourAfterADeviceReset) {
     }
   EXPECT_GT(red, 50);
   EXPECT_EQ(other, 0);
-}
-
-TEST(FontRasteriser, CellsFollowCodePage1251) {
-  iconv_t convert = iconv_open("UTF-32LE", "CP1251");
-  ASSERT_NE(convert, reinterpret_cast<iconv_t>(-1));
-  for (int byte = 0; byte < 256; ++byte) {
-    char in = static_cast<char>(byte);
-    uint32_t out = 0;
-    char* inPtr = &in;
-    char* outPtr = reinterpret_cast<char*>(&out);
-    size_t inLeft = 1, outLeft = sizeof out;
-    const bool mapped = iconv(convert, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
-    EXPECT_EQ(kv::platform::Cp1251ToUnicode(static_cast<unsigned char>(byte)), mapped ? out : 0u)
-        << "byte " << byte;
-  }
-  iconv_close(convert);
 }
 
 // DejaVu Sans at 32 pixels: from the family, or from its regular file alone (`file`).

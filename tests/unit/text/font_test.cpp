@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "text/text_lifecycle.h"
 #include "text_fixture.h"
@@ -38,14 +41,27 @@ TEST(GlyphWidths, RecordsAreSignedAndUnreadOnesStayZero) {
   }
 }
 
-TEST(GlyphIndex, CodePageMapping) {
+// Codes below 256 keep their own cell, even where code page 1251 puts another
+// character there; everything else takes its code page cell or '?'.
+TEST(GlyphIndex, CodePageCellsAndQuestionMarkForTheRest) {
   struct Case {
     wchar_t c;
     int glyph;
   };
-  const Case cases[] = {{L'A', 65}, {L'\xFF', 255}, {L'А', 192}, {L'я', 255}, {L'ё', 257},
-                        {L'\x100', -592}};
+  const Case cases[] = {
+      {L'A', 65},        {L'\xFF', 255},     {L'\xC0', 0xC0},    {L'\xAB', 0xAB},
+      {L'А', 192},       {L'я', 255},        {L'ё', 0xB8},       {L'Ё', 0xA8},
+      {L'№', 0xB9},      {L'«', 0xAB},       {L'»', 0xBB},       {L'–', 0x96},
+      {L'—', 0x97},      {L'€', 0x88},       {L'ў', 0xA2},       {L'Ґ', 0xA5},
+      {L'…', 0x85},      {L'™', 0x99},       {L'\x100', '?'},    {L'\x34F', '?'},
+      {L'\x450', '?'},   {L'中', '?'},        {L'\xD800', '?'},   {L'\xFFFF', '?'},
+      {static_cast<wchar_t>(-1), '?'},
+  };
   for (const Case& c : cases) EXPECT_EQ(kv::GlyphIndex(c.c), c.glyph) << int(c.c);
+  if constexpr (sizeof(wchar_t) >= 4) {
+    EXPECT_EQ(kv::GlyphIndex(static_cast<wchar_t>(0x1F600)), '?');
+    EXPECT_EQ(kv::GlyphIndex(static_cast<wchar_t>(0x10410)), '?') << "not А plus 0x10000";
+  }
 }
 
 class TextIniTest : public ::testing::Test {
@@ -53,29 +69,41 @@ class TextIniTest : public ::testing::Test {
   void SetUp() override { IniEngine(nullptr, nullptr, 0, L"font", 800, 600, false, 0); }
 };
 
-// The sheet is found in any subfolder, the metrics only by the name as passed.
+// The sheet is found in any subfolder, the metrics only by the name as passed: a
+// metrics file that is not there fails.
 TEST_F(TextIniTest, SheetIsSearchedForAndMetricsAreNot) {
   struct Case {
     const wchar_t* metrics;
-    int widthOfA;
+    bool loaded;
   };
-  const Case cases[] = {{L"Arial32.dat", 0}, {L"fonts/Arial32.dat", -56}};
+  const Case cases[] = {{L"Arial32.dat", false}, {L"fonts/Arial32.dat", true}};
+  std::array<int, 256> widths{};
+  widths['A'] = 0xC8;
+  WriteFont(kvtest::TestDir() / "fonts" / "Arial32.tga",
+            kvtest::TestDir() / "fonts" / "Arial32.dat", widths, 512);
   for (const Case& c : cases) {
-    std::array<int, 256> widths{};
-    widths['A'] = 0xC8;
-    WriteFont(kvtest::TestDir() / "fonts" / "Arial32.tga",
-              kvtest::TestDir() / "fonts" / "Arial32.dat", widths, 512);
-    // Each case loads the font afresh.
-    if (kv::g_font.sheet) kv::platform::DestroyTexture(kv::g_font.sheet);
-    kv::g_font = kv::FontState{};
     TextIni(const_cast<wchar_t*>(L"Arial32.tga"), const_cast<wchar_t*>(c.metrics), 32);
-    ASSERT_TRUE(kv::g_font.initialised);
-    ASSERT_NE(kv::g_font.sheet, nullptr);
-    EXPECT_EQ(kv::g_font.imageWidth, 512);
-    EXPECT_EQ(kv::g_font.imageHeight, 512);
-    EXPECT_EQ(kv::g_font.cellSize, 32);
-    EXPECT_EQ(kv::g_font.widths['A'], c.widthOfA) << kv::ToUtf8(c.metrics);
+    ASSERT_EQ(kv::g_font.initialised, c.loaded) << kv::ToUtf8(c.metrics);
   }
+  ASSERT_NE(kv::g_font.sheet, nullptr);
+  EXPECT_EQ(kv::g_font.imageWidth, 512);
+  EXPECT_EQ(kv::g_font.imageHeight, 512);
+  EXPECT_EQ(kv::g_font.cellSize, 32);
+  EXPECT_EQ(kv::g_font.widths['A'], -56);
+}
+
+// Only the first 512 bytes of the metrics file count, however large it is.
+TEST_F(TextIniTest, MetricsAreTheFirst512BytesOfAnyFile) {
+  std::array<int, 256> widths{};
+  widths['A'] = 7;
+  WriteFont(kvtest::TestDir() / "m.tga", kvtest::TestDir() / "m.dat", {});
+  restest::Bytes metrics = Metrics(widths);
+  metrics.resize(size_t{2} << 20, 9);
+  restest::WriteFile(kvtest::TestDir() / "m.dat", metrics);
+  TextIni(const_cast<wchar_t*>(L"m.tga"), const_cast<wchar_t*>(L"m.dat"), 4);
+  ASSERT_TRUE(kv::g_font.initialised);
+  EXPECT_EQ(kv::g_font.widths['A'], 7);
+  EXPECT_EQ(kv::g_font.widths['B'], 0);
 }
 
 TEST_F(TextIniTest, SecondCallChangesNothingAndLogsNothing) {
@@ -107,43 +135,80 @@ TEST_F(TextIniTest, SmallCellsUseTheTopLeftOfTheSheet) {
   EXPECT_EQ(drawn[0].source.bottom, 256);
 }
 
-// A cell wider than any sheet the engine reads shows nothing more: sizes outside
-// 0 … 16384 are clamped (logged once), and the last glyph's cell is still exact.
-TEST_F(TextIniTest, CellSizesOutsideTheRangeAreClampedAndLoggedOnce) {
-  WriteFont(kvtest::TestDir() / "c.tga", kvtest::TestDir() / "c.dat", {});
+// Each mistake is logged by name, the attempt fails with nothing printed, and a
+// later call with good files (a sheet of exactly 16 × 16 cells) sets the font up.
+TEST_F(TextIniTest, FileMistakesFailAndLeaveRoomForAnotherTry) {
+  const std::filesystem::path dir = kvtest::TestDir();
+  std::array<int, 256> widths{};
+  widths.fill(10);
+  WriteFont(dir / "good.tga", dir / "good.dat", widths, 512);
+  WriteFont(dir / "small.tga", dir / "small.dat", widths, 64);
+  restest::WriteFile(dir / "short.tga",
+                     restest::MakeTga(512, 511, std::vector<uint32_t>(512 * 511)));
+  restest::WriteFile(dir / "junk.tga", restest::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+  std::filesystem::create_directory(dir / "folder.dat");
   struct Case {
-    int asked, kept;
+    const wchar_t* image;
+    const wchar_t* metrics;
+    int size;
+    std::vector<std::wstring> lines;  // before the failure line
   };
-  const Case cases[] = {{16, 16},          {0, 0},
-                        {16384, 16384},    {16385, 16384},
-                        {(1 << 27) + 1, 16384}, {INT_MAX, 16384},
-                        {-1, 0},           {INT_MIN, 0}};
+  const Case cases[] = {
+      {L"none.tga", L"good.dat", 32, {L"Файл не найден: none.tga"}},
+      {L"junk.tga", L"good.dat", 32, {L"Файл не найден: junk.tga"}},
+      {L"good.tga", L"none.dat", 32, {L"Файл не найден: none.dat"}},
+      {L"good.tga", L"folder.dat", 32, {L"Файл не найден: folder.dat"}},
+      {L"none.tga", L"none.dat", 32, {L"Файл не найден: none.tga", L"Файл не найден: none.dat"}},
+      {L"small.tga", L"small.dat", 32,
+       {L"Лист шрифта small.tga (64 × 64) меньше 16 × 16 клеток размера 32 (512 × 512)."}},
+      {L"short.tga", L"good.dat", 32,
+       {L"Лист шрифта short.tga (512 × 511) меньше 16 × 16 клеток размера 32 (512 × 512)."}},
+      {L"small.tga", L"small.dat", INT_MAX,
+       {L"Лист шрифта small.tga (64 × 64) меньше 16 × 16 клеток размера 2147483647 "
+        L"(34359738352 × 34359738352)."}},
+      {L"good.tga", L"good.dat", 0, {L"Размер шрифта 0 меньше 1."}},
+      {L"good.tga", L"good.dat", INT_MIN, {L"Размер шрифта -2147483648 меньше 1."}},
+  };
   kv::platform::seams::RecordDraws(true);
   for (const Case& c : cases) {
-    if (kv::g_font.sheet) kv::platform::DestroyTexture(kv::g_font.sheet);
-    kv::g_font = kv::FontState{};  // each case loads the font afresh
-    TextIni(const_cast<wchar_t*>(L"c.tga"), const_cast<wchar_t*>(L"c.dat"), c.asked);
-    ASSERT_EQ(kv::g_font.cellSize, c.kept) << c.asked;
+    const std::string what = kv::ToUtf8(c.image) + " " + kv::ToUtf8(c.metrics) + " " +
+                             std::to_string(c.size);
+    const size_t before = kvtest::LogMessages().size();
+    TextIni(const_cast<wchar_t*>(c.image), const_cast<wchar_t*>(c.metrics), c.size);
+    std::vector<std::wstring> expected{L"Инициализация шрифтов..."};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    expected.push_back(L"Ошибка инициализации шрифтов.");
+    const std::vector<std::wstring> logged = kvtest::LogMessages();
+    EXPECT_EQ(std::vector<std::wstring>(logged.begin() + static_cast<long>(before), logged.end()),
+              expected)
+        << what;
+    EXPECT_FALSE(kv::g_font.initialised) << what;
+    EXPECT_EQ(kv::g_font.sheet, nullptr) << what;
     kv::platform::seams::RecordedDraws().clear();
-    Print(const_cast<wchar_t*>(L"\xFF"), 0, 0, 1, 0, 0xFFFFFFFF);
+    Print(const_cast<wchar_t*>(L"A"), 0, 0, 1, 0, 0xFFFFFFFF);
     kv::DrawTextLayer(0);
-    const auto& drawn = kv::platform::seams::RecordedDraws();
-    ASSERT_EQ(drawn.size(), 1u) << c.asked;
-    EXPECT_EQ(drawn[0].source.left, 15 * c.kept) << c.asked;
-    EXPECT_EQ(drawn[0].source.bottom, 16 * c.kept) << c.asked;
+    EXPECT_TRUE(kv::platform::seams::RecordedDraws().empty()) << what;
+
+    TextIni(const_cast<wchar_t*>(L"good.tga"), const_cast<wchar_t*>(L"good.dat"), 32);
+    EXPECT_EQ(kvtest::LogMessages().back(), L"Инициализация шрифтов выполнена.") << what;
+    ASSERT_TRUE(kv::g_font.initialised) << what;
+    EXPECT_EQ(kv::g_font.widths['A'], 10) << what;
+    Print(const_cast<wchar_t*>(L"A"), 0, 0, 1, 0, 0xFFFFFFFF);
+    kv::DrawTextLayer(0);
+    EXPECT_EQ(kv::platform::seams::RecordedDraws().size(), 1u) << what;
+    kv::platform::DestroyTexture(kv::g_font.sheet);
+    kv::g_font = kv::FontState{};  // the next case starts without a font
   }
-  std::vector<std::wstring> capped;
-  for (const std::wstring& line : kvtest::LogMessages())
-    if (line.starts_with(L"Размер шрифта")) capped.push_back(line);
-  EXPECT_EQ(capped, std::vector<std::wstring>{L"Размер шрифта 16385 вне 0…16384: взято 16384."});
 }
 
-// Missing files are no failure: the font exists, text is laid out unseen.
-TEST_F(TextIniTest, MissingFilesStillInitialise) {
-  TextIni(nullptr, const_cast<wchar_t*>(L"none.dat"), 32);
+// A font that TextIni could not set up leaves the way open for TextGen.
+TEST_F(TextIniTest, TextGenAfterAFailedTextIni) {
+  TextIni(const_cast<wchar_t*>(L"none.tga"), const_cast<wchar_t*>(L"none.dat"), 16);
+  ASSERT_FALSE(kv::g_font.initialised);
+  TextGen(nullptr, 16, false, false);
   EXPECT_TRUE(kv::g_font.initialised);
-  EXPECT_EQ(kv::g_font.sheet, nullptr);
-  EXPECT_EQ(kv::g_font.widths, (std::array<int, 256>{}));
+  EXPECT_TRUE(kv::g_font.generated);
+  EXPECT_EQ(kv::g_font.cellSize, 16);
 }
 
 TEST(TextIniWithoutDevice, FailsAndDropsPrints) {

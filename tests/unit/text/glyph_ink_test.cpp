@@ -83,15 +83,17 @@ TEST_F(GlyphInk, InkIsTheInkedTexelsAndAtOtherScalesOneMoreWithinTheCell) {
     }
 }
 
-// Cells that start beyond the sheet have no ink, whatever the cell size.
+// TextIni takes no sheet smaller than its cells, but the measure never reads beyond
+// the sheet it is given: cells that start beyond it have no ink, whatever the size.
 TEST_F(GlyphInk, CellsBeyondTheSheetAreBlank) {
   struct Case {
     int cell, inked, right, below;  // a glyph holding 'A''s texel, one right of the
                                     // sheet, one below it
   };
+  Ini(kCell);
   for (const Case& c : {Case{64, 16, 4, 64}, Case{1 << 30, 0, 1, 16}}) {
-    kv::g_font.initialised = false;
-    Ini(c.cell);
+    kv::g_font.cellSize = c.cell;
+    kv::MeasureGlyphInk();
     EXPECT_NE(Edges(kv::g_font.ink[static_cast<size_t>(c.inked)]), std::make_tuple(0, 0, 0, 0));
     for (int glyph : {c.right, c.below})
       EXPECT_EQ(Edges(kv::g_font.ink[static_cast<size_t>(glyph)]), std::make_tuple(0, 0, 0, 0))

@@ -24,8 +24,9 @@ inline restest::Bytes Metrics(const std::array<int, 256>& widths) {
   return b;
 }
 
+// An opaque white sheet, by default with room for cells of up to 32 pixels.
 inline void WriteFont(const std::filesystem::path& sheet, const std::filesystem::path& metrics,
-                      const std::array<int, 256>& widths, int side = 64) {
+                      const std::array<int, 256>& widths, int side = 512) {
   restest::WriteFile(sheet, restest::MakeTga(side, side, std::vector<uint32_t>(
                                                              static_cast<size_t>(side * side),
                                                              0xFFFFFFFF)));

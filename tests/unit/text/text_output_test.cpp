@@ -47,8 +47,6 @@ TEST_F(TextTest, PrintLaysOutOneLine) {
       {L"WA", 1.0f, {{87, 10, 50}, {65, 40, 50}}},
       // Scaled text is drawn twice over; the 2 extra pixels are not scaled.
       {L"AB", 0.5f, {{65, 10, 50}, {66, 17, 50}, {65, 10, 50}, {66, 17, 50}}},
-      // Below the table: nothing drawn, the pen moves as for width 0.
-      {L"A\x100" L"B", 1.0f, {{65, 10, 50}, {66, 24, 50}}},
       // A line feed is just glyph 10.
       {L"A\nB", 1.0f, {{65, 10, 50}, {10, 22, 50}, {66, 34, 50}}},
   };
@@ -100,15 +98,34 @@ TEST_F(TextTest, GuiTextWrapsIntoItsBox) {
   }
 }
 
-// ё maps above the sheet: that layer's pass ends there, later texts included, and
-// the queue is still emptied.
-TEST_F(TextTest, GlyphAboveTheSheetStopsThePass) {
+// Characters beyond 255 draw their code page cell, or '?' where it has none, with
+// that cell's width ('?' is 10 wide, like every glyph but 'W' and space), also where
+// a word is measured for wrapping, and the texts after them on the layer are drawn
+// as well.
+TEST_F(TextTest, EveryCharacterDrawsACell) {
+  kv::g_font.widths[0xB8] = 30;  // ё as wide as 'W': the pen moves by its own width
   Print(W(L"AёB"), 0, 0, 1, 0, 0xFFFFFFFF);
-  Print(W(L"C"), 0, 40, 1, 0, 0xFFFFFFFF);
-  kv::QueueGuiText(L"ё", 0, 80, 100, 100, 1, 0xFFFFFFFF);
+  Print(W(L"№«»–—€Ё"), 0, 40, 1, 0, 0xFFFFFFFF);
+  Print(W(L"\x100中A"), 0, 80, 1, 0, 0xFFFFFFFF);
+  // 12 + 10 + 32 + 32 reaches 70: the word goes to the next line.
+  kv::QueueGuiText(L"A ёё", 0, 120, 70, 100, 1, 0xFFFFFFFF);
   kv::DrawTextLayer(0);
-  EXPECT_EQ(DrawnGlyphs(kCell), (std::vector<Glyph>{{65, 0, 0}}));
+  const std::vector<Glyph> expected = {
+      {65, 0, 0},     {0xB8, 12, 0},   {66, 42, 0},
+      {0xB9, 0, 40},  {0xAB, 12, 40},  {0xBB, 24, 40},  {0x96, 36, 40},
+      {0x97, 48, 40}, {0x88, 60, 40},  {0xA8, 72, 40},
+      {'?', 0, 80},   {'?', 12, 80},   {65, 24, 80},
+      {65, 0, 120},   {0xB8, 0, 152},  {0xB8, 30, 152},
+  };
+  EXPECT_EQ(DrawnGlyphs(kCell), expected);
   EXPECT_TRUE(kv::g_textQueue.requests.empty());
+  if constexpr (sizeof(wchar_t) >= 4) {
+    seams::RecordedDraws().clear();
+    const wchar_t beyond[] = {static_cast<wchar_t>(0x1F600), L'A', 0};
+    Print(W(beyond), 0, 0, 1, 0, 0xFFFFFFFF);
+    kv::DrawTextLayer(0);
+    EXPECT_EQ(DrawnGlyphs(kCell), (std::vector<Glyph>{{'?', 0, 0}, {65, 12, 0}}));
+  }
 }
 
 TEST_F(TextTest, QueueIsBoundedAndTextsAreCut) {
