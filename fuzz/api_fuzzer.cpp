@@ -145,10 +145,10 @@ void RemoveFolder() {
 void WriteFixtures() {
   std::vector<uint32_t> sprite(64, 0xFF20C040);
   restest::WriteFile("s.bmp", restest::MakeBmp(8, 8, sprite));
-  // A 64-pixel sheet: cells of 4 at the size the inputs start from.
-  std::vector<uint32_t> sheet(64 * 64);
+  // A 256-pixel sheet: it holds cells of up to 16; larger sizes take the refusal.
+  std::vector<uint32_t> sheet(256 * 256);
   for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = (i * 7) % 3 ? 0xFFFFFFFF : 0;
-  restest::WriteFile("f.tga", restest::MakeTga(64, 64, sheet));
+  restest::WriteFile("f.tga", restest::MakeTga(256, 256, sheet));
   restest::Bytes metrics;
   for (int g = 0; g < 256; ++g) restest::Put16(metrics, static_cast<uint32_t>(g * 37) & 0xFF);
   restest::WriteFile("f.dat", metrics);

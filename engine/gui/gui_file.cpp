@@ -22,60 +22,22 @@ namespace {
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// A field as wide text: its first kGuiFieldRoom code units (a surrogate pair is not
-// split), pairs joined into one character where wchar_t is 32 bits wide, so that
-// names compare equal to the program's own texts.
-std::wstring FieldText(std::u16string_view field) {
-  if (field.size() > kGuiFieldRoom) {
-    size_t n = kGuiFieldRoom;
-    if (IsHighSurrogate(field[n - 1]) && IsLowSurrogate(field[n])) --n;
-    field = field.substr(0, n);
-  }
-  std::wstring text;
-  for (size_t i = 0; i < field.size(); ++i) {
-    char32_t c = field[i];
-    if (IsHighSurrogate(field[i]) && i + 1 < field.size() && IsLowSurrogate(field[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (field[i + 1] - 0xDC00);
-      ++i;
-    }
-    AppendCodePoint(text, c);
-  }
-  return text;
-}
-
-// Decimal, from the field's first kGuiFieldRoom characters: optional leading white
-// space, an optional sign, digits up to the first other character; no digits give 0.
-// Values beyond int saturate.
-int FieldInt(std::u16string_view field) {
-  field = field.substr(0, kGuiFieldRoom);
-  size_t i = 0;
-  while (i < field.size() && (field[i] == u' ' || (field[i] >= u'\t' && field[i] <= u'\r'))) ++i;
-  bool negative = false;
-  if (i < field.size() && (field[i] == u'+' || field[i] == u'-')) negative = field[i++] == u'-';
-  constexpr long long kCap = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
-  long long value = 0;
-  for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i)
-    value = std::min(value * 10 + (field[i] - u'0'), kCap);
-  if (negative) value = -value;
-  return SaturatedInt(value);
-}
-
 // Stores field number n (from 1) of a record; false when a picture name is past the limit.
 bool StoreField(WidgetRecord& r, int n, std::u16string_view field) {
   switch (n) {
-    case 1: r.kind = FieldInt(field); break;
-    case 2: r.name = FieldText(field); break;
-    case 3: r.parentName = FieldText(field); break;
-    case 4: r.x = FieldInt(field); break;
-    case 5: r.y = FieldInt(field); break;
-    case 6: r.width = FieldInt(field); break;
-    case 7: r.height = FieldInt(field); break;
-    case 8: r.visible = FieldInt(field) != 0; break;
-    case 9: r.movable = FieldInt(field) != 0; break;
-    case 10: r.text = FieldText(field); break;
+    case 1: r.kind = GuiFieldInt(field); break;
+    case 2: r.name = GuiFieldText(field); break;
+    case 3: r.parentName = GuiFieldText(field); break;
+    case 4: r.x = GuiFieldInt(field); break;
+    case 5: r.y = GuiFieldInt(field); break;
+    case 6: r.width = GuiFieldInt(field); break;
+    case 7: r.height = GuiFieldInt(field); break;
+    case 8: r.visible = GuiFieldInt(field) != 0; break;
+    case 9: r.movable = GuiFieldInt(field) != 0; break;
+    case 10: r.text = GuiFieldText(field); break;
     default:
       if (r.imageNames.size() == kMaxGuiPictures) return false;
-      r.imageNames.emplace_back(FieldText(field));
+      r.imageNames.emplace_back(GuiFieldText(field));
   }
   return true;
 }
@@ -184,25 +146,71 @@ class TreeBuilder {
 
 }  // namespace
 
+// Pairs are joined into one character where wchar_t is 32 bits wide, so that names
+// compare equal to the program's own texts.
+std::wstring GuiFieldText(std::u16string_view field) {
+  if (field.size() > kGuiFieldRoom) {
+    size_t n = kGuiFieldRoom;
+    if (IsHighSurrogate(field[n - 1]) && IsLowSurrogate(field[n])) --n;
+    field = field.substr(0, n);
+  }
+  std::wstring text;
+  for (size_t i = 0; i < field.size(); ++i) {
+    char32_t c = field[i];
+    if (IsHighSurrogate(field[i]) && i + 1 < field.size() && IsLowSurrogate(field[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (field[i + 1] - 0xDC00);
+      ++i;
+    }
+    AppendCodePoint(text, c);
+  }
+  return text;
+}
+
+// Read from the field's first kGuiFieldRoom characters, like its text.
+int GuiFieldInt(std::u16string_view field) {
+  field = field.substr(0, kGuiFieldRoom);
+  size_t i = 0;
+  while (i < field.size() && (field[i] == u' ' || (field[i] >= u'\t' && field[i] <= u'\r'))) ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == u'+' || field[i] == u'-')) negative = field[i++] == u'-';
+  constexpr long long kCap = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+  long long value = 0;
+  for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i)
+    value = std::min(value * 10 + (field[i] - u'0'), kCap);
+  if (negative) value = -value;
+  return SaturatedInt(value);
+}
+
+bool NextGuiRecord(std::u16string_view u, size_t from, GuiRecordText& record, size_t& next) {
+  const size_t n = u.size();
+  size_t k = u.find(u'[', from);
+  if (k == std::u16string_view::npos) return false;
+  record.begin = k;
+  record.fields.clear();
+  ++k;
+  while (k < n && u[k] != u']') {
+    while (k < n && u[k] == u' ') ++k;
+    const size_t begin = k;
+    while (k < n && u[k] != u' ' && u[k] != u']') ++k;
+    record.fields.push_back(u.substr(begin, k - begin));
+  }
+  record.closed = k < n;
+  next = k + 1;
+  return true;
+}
+
 ParsedGui ParseGuiText(std::u16string_view u) {
   ParsedGui parsed;
-  const size_t n = u.size();
-  for (size_t k = 0; k < n; ++k) {
-    if (u[k] != u'[') continue;
+  GuiRecordText text;
+  for (size_t k = 0; NextGuiRecord(u, k, text, k);) {
     if (parsed.records.size() == kMaxGuiRecords) {
       parsed.overLimits = true;
       break;
     }
     WidgetRecord& r = parsed.records.emplace_back();
     int field = 1;
-    ++k;
-    while (k < n && u[k] != u']') {
-      while (k < n && u[k] == u' ') ++k;
-      const size_t begin = k;
-      while (k < n && u[k] != u' ' && u[k] != u']') ++k;
-      if (!StoreField(r, field, u.substr(begin, k - begin))) parsed.overLimits = true;
-      ++field;
-    }
+    for (const std::u16string_view f : text.fields)
+      if (!StoreField(r, field++, f)) parsed.overLimits = true;
   }
   return parsed;
 }

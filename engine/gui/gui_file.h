@@ -26,6 +26,24 @@ struct ParsedGui {
   bool overLimits = false;  // records or picture names past the limits were left out
 };
 
+// One record as the parser splits it: fields are views into the text.
+struct GuiRecordText {
+  size_t begin = 0;     // index of its "["
+  bool closed = false;  // ended by "]", not by the end of the text
+  std::vector<std::u16string_view> fields;
+};
+
+// The next record at or after `from`: false when no "[" is left. `next` is where the
+// search for the record after it starts. The loader and the kvgui tool both split
+// records with this, so that the tool checks what the engine reads.
+bool NextGuiRecord(std::u16string_view units, size_t from, GuiRecordText& record, size_t& next);
+
+// A field as the engine keeps it: its first kGuiFieldRoom code units (a surrogate pair
+// is not split); and as a decimal number (leading white space, a sign, digits up to
+// another character, saturating at the int range; no digits give 0).
+std::wstring GuiFieldText(std::u16string_view field);
+int GuiFieldInt(std::u16string_view field);
+
 // The records of an unscrambled text (UTF-16 code units), in order. Fields a record
 // does not give keep their defaults (0, false, empty).
 ParsedGui ParseGuiText(std::u16string_view units);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <optional>
 
+#include "base/code_page_1251.h"
 #include "platform/file_system.h"
 
 namespace kv::platform {
@@ -16,18 +17,6 @@ namespace kv::platform {
 namespace {
 
 constexpr int kMaxCellSize = 128;  // a 2048-pixel sheet, 16 MiB of ARGB
-
-// Bytes 0x80…0xBF of code page 1251; 0xC0…0xFF are U+0410…U+044F in order.
-constexpr char16_t kCp1251High[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
-};
 
 // FreeType's library and face, released on every way out. The face reads the file
 // through a stream over the engine's own open file, so that only a regular file is
@@ -185,13 +174,35 @@ bool Rasterise(const std::string& path, int index, int cellSize, bool embolden, 
   return true;
 }
 
-}  // namespace
+struct FaceIdentity {
+  std::string name;
+  bool substituted = false;
+};
 
-char32_t Cp1251ToUnicode(unsigned char byte) {
-  if (byte < 0x80) return byte;
-  if (byte >= 0xC0) return U'\u0410' + (byte - 0xC0);
-  return kCp1251High[byte - 0x80];
+// Family names as fontconfig compares them: blanks and case do not count.
+bool SameFamily(std::string a, std::string b) {
+  std::erase(a, ' ');
+  std::erase(b, ' ');
+  return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()),
+                            reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
 }
+
+// The matched face's full name, and whether none of its family names is the one asked
+// for (fontconfig then chose a similar face). Any name stands in for an empty request.
+FaceIdentity IdentifyFace(FcPattern* match, const std::string& family) {
+  FaceIdentity identity;
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(match, FC_FULLNAME, 0, &value) == FcResultMatch)
+    identity.name = reinterpret_cast<const char*>(value);
+  identity.substituted = !family.empty();
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+    if (identity.name.empty()) identity.name = reinterpret_cast<const char*>(value);
+    if (SameFamily(reinterpret_cast<const char*>(value), family)) identity.substituted = false;
+  }
+  return identity;
+}
+
+}  // namespace
 
 bool RasteriseFamily(const std::string& family, int cellSize, bool bold, bool italic,
                      RasterisedFont& out, std::string& error) {
@@ -232,9 +243,13 @@ bool RasteriseFamily(const std::string& family, int cellSize, bool bold, bool it
   FcPatternGetInteger(match, FC_INDEX, 0, &index);
   FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
   FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+  const FaceIdentity identity = IdentifyFace(match, family);
   FcPatternDestroy(match);
-  return Rasterise(path, index, cellSize, bold && weight < FC_WEIGHT_DEMIBOLD,
-                   italic && slant == FC_SLANT_ROMAN, out, error);
+  const bool rendered = Rasterise(path, index, cellSize, bold && weight < FC_WEIGHT_DEMIBOLD,
+                                  italic && slant == FC_SLANT_ROMAN, out, error);
+  out.faceName = identity.name;
+  out.substituted = identity.substituted;
+  return rendered;
 }
 
 bool RasteriseFontFile(const std::string& path, int cellSize, bool bold, bool italic,

@@ -15,10 +15,11 @@ struct RasterisedFont {
   std::vector<uint32_t> pixels;   // ARGB, sheetSide × sheetSide, row by row
   std::array<int, 256> widths{};  // advance of each byte's character; 0 where none
   std::string faceFile;           // the file the face came from
+  // RasteriseFamily only: the face's full name ("DejaVu Sans Bold"), and whether it
+  // stands in for a family that is not installed.
+  std::string faceName;
+  bool substituted = false;
 };
-
-// The Unicode character of a code page 1251 byte; 0 for the one unassigned byte (0x98).
-char32_t Cp1251ToUnicode(unsigned char byte);
 
 // `family` (UTF-8) is looked up through fontconfig, which substitutes a similar face
 // when it is missing; an empty name asks for its default face. Bold and italic take

@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
   }
   std::setlocale(LC_ALL, "");  // the user's locale; the console texts are UTF-8
   NetIni(RelayData, RelayConnected, RelayDisconnected);
-  wchar_t address[] = L"127.0.0.1";
-  CreateServer(address, port);
+  CreateServer(L"127.0.0.1", port);
   for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

@@ -44,10 +44,48 @@ pc=$(find "$prefix" -name kivrel.pc)
 [ -n "$pc" ] || fail "no kivrel.pc installed"
 export PKG_CONFIG_PATH=${pc%/kivrel.pc}
 # shellcheck disable=SC2046  # pkg-config prints several words
-c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror "$game/main.cpp" -o "$work/game" \
+c++ -std=c++17 -Wall -Wextra -pedantic-errors -Werror "$game/main.cpp" -o "$work/game" \
   $(pkg-config --cflags --libs kivrel) -Wl,-rpath,"$(pkg-config --variable=libdir kivrel)" ||
   fail "building with pkg-config"
 mkdir "$work/run-pc"
 cp "$game/tone.wav" "$work/run-pc/"
 run "the pkg-config build" "$work/game" "$work/run-pc"
+[ -f "$prefix/share/doc/kivrel/LICENSE" ] || fail "the licence is not installed"
+
+# The README's first game, exactly as it stands in docs/first-game, with its assets
+# made by the installed tools. It runs until its window is closed: here it must be
+# running, with its picture, sound, font and GUI file found, when it is stopped.
+first=$2/docs/first-game
+readme_code=$(sed -n '/^```cpp$/,/^```$/p' "$2/README.md" | sed '1d;$d' |
+  awk '/^\/\/ A first game:/ { on = 1 } on && /^```/ { exit } on')
+[ "$readme_code" = "$(cat "$first/main.cpp")" ] ||
+  fail "the README's first game differs from docs/first-game/main.cpp"
+mkdir "$work/first"
+cp "$first/main.cpp" "$first/CMakeLists.txt" "$first/menu.txt" "$work/first/"
+(
+  cd "$work/first" && export PATH="$prefix/bin:$PATH" &&
+    artgen star star.png && artgen btn btn.png && artgen btn_hover btn_hover.png &&
+    artgen btn_press btn_press.png && wavsynth beep.wav 880:150 && kvgui pack menu.txt menu.gui
+) >"$work/first.log" 2>&1 || fail "making the first game's assets: $(cat "$work/first.log")"
+cmake -S "$work/first" -B "$work/first/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra -pedantic-errors -Werror" >"$work/first.log" 2>&1 &&
+  cmake --build "$work/first/build" >>"$work/first.log" 2>&1 ||
+  fail "building the first game: $(cat "$work/first.log")"
+status=0
+(cd "$work/first" && timeout 5 build/mygame) || status=$?
+[ "$status" = 124 ] || fail "the first game ended by itself with status $status: $(cat "$work/first/kivrel.log")"
+for line in 'Инициализация графики выполнена.' 'Инициализация звукового движка выполнена.'; do
+  grep -qF "$line" "$work/first/kivrel.log" || fail "the first game's log lacks \"$line\""
+done
+! grep -q 'Файл не найден\|Ошибка' "$work/first/kivrel.log" ||
+  fail "the first game: $(grep 'Файл не найден\|Ошибка' "$work/first/kivrel.log")"
+
+# The tools, when this tree builds them, install beside the library and run from there.
+if grep -qi '^KIVREL_PROGRAMS:BOOL=\(on\|true\|yes\|1\)$' "$build/CMakeCache.txt"; then
+  for tool in kvfont kvgui wavsynth artgen; do
+    [ -x "$prefix/bin/$tool" ] || fail "$tool is not installed in $prefix/bin"
+  done
+  "$prefix/bin/kvgui" --help >"$work/kvgui-help.txt" || fail "the installed kvgui --help fails"
+  grep -q '^usage: kvgui' "$work/kvgui-help.txt" || fail "the installed kvgui --help shows no usage"
+fi
 echo "install: ok"

@@ -107,10 +107,37 @@ bool SavePng(const std::vector<uint32_t>& pixels, int width, int height, const c
   return ok;
 }
 
+const char kUsage[] =
+    "usage: artgen star|btn|btn_hover|btn_press|panel1|panel2|drag OUTPUT.png\n"
+    "       artgen icon OUTPUT.ico\n"
+    "       artgen --help\n";
+
+const char kHelp[] =
+    "Draws one of the sample programs' pictures; the sizes are fixed:\n"
+    "  star                        64 x 64 golden star, transparent around it\n"
+    "  btn, btn_hover, btn_press   200 x 60 button: normal, under the cursor, pressed\n"
+    "  panel1, panel2              400 x 400 panels, green and purple\n"
+    "  drag                        180 x 140 dragon over hills, opaque\n"
+    "  icon                        32 x 32 icon, written as .ico\n"
+    "Pictures other than the icon are written as PNG whatever OUTPUT ends in. Any\n"
+    "other picture name, or a missing output name, gives the usage line and exit\n"
+    "status 2; a file that cannot be written gives exit status 1.\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "artgen: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name = argc == 3 ? argv[1] : "";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc != 3) return Usage("give a picture name and the output file");
+  const std::string name = argv[1];
   std::vector<uint32_t> pixels;
   int width = 0, height = 0;
   if (name == "icon") {
@@ -128,11 +155,7 @@ int main(int argc, char** argv) {
   } else {
     pixels = DrawGuiPicture(name, width, height);
   }
-  if (pixels.empty()) {
-    std::fprintf(stderr, "usage: artgen star|btn|btn_hover|btn_press|panel1|panel2|drag OUTPUT.png\n"
-                 "       artgen icon OUTPUT.ico\n");
-    return 2;
-  }
+  if (pixels.empty()) return Usage("no picture is called \"" + name + "\"");
   if (!SavePng(pixels, width, height, argv[2])) {
     std::fprintf(stderr, "artgen: cannot write %s: %s\n", argv[2], SDL_GetError());
     return 1;

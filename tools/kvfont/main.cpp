@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,14 +25,23 @@ const char kHelp[] =
     "  OUTPUT.tga  the glyph sheet, 16 x 16 cells of PIXELS square, glyph b in column\n"
     "              b mod 16 and row b div 16, white with the coverage in alpha\n"
     "  OUTPUT.dat  512 bytes: for each glyph a little-endian 16-bit advance width\n"
-    "              (0...127 pixels); the engine reads the first byte of each\n"
+    "              (0...127 pixels; wider advances are cut to 127); the engine reads\n"
+    "              the first byte of each\n"
+    "OUTPUT may end in .tga or .dat: \"x.tga\" writes x.tga and x.dat.\n"
     "\n"
-    "  --family NAME  an installed family; fontconfig picks a similar one if missing\n"
+    "  --family NAME  an installed family; when it is missing fontconfig picks a\n"
+    "                 similar face, and kvfont names it on standard error\n"
     "  --file FONT    a font file (its first face) instead of a family\n"
-    "  --size PIXELS  cell size, 1..64 (TextIni takes the same size)\n"
+    "  --size PIXELS  cell size, a whole number from 1 to 64 (TextIni takes the same\n"
+    "                 size); the sheet is 16 x PIXELS pixels square\n"
     "  --bold         the family's bold face, synthesised when it has none\n"
     "  --italic       the family's italic face, slanted when it has none\n"
     "  --help         this text\n"
+    "\n"
+    "Cells 0...31, and characters the face lacks, stay empty with width 0. Bad\n"
+    "arguments give the usage line and exit status 2; a font file that is missing,\n"
+    "unreadable or holds no font gives the reason and exit status 1. Nothing is\n"
+    "written then.\n"
     "\n"
     "Example: kvfont --family \"DejaVu Sans\" --size 32 data/Arial32\n";
 
@@ -70,8 +81,9 @@ std::vector<unsigned char> Metrics(const kv::platform::RasterisedFont& font) {
 }  // namespace
 
 // fontconfig keeps a little memory for the process that a sanitizer build would call
-// a leak and turn into a failed bake.
+// a leak and turn into a failed bake; the suppression is not worth a report either.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv) {
   std::string family, file, output;
@@ -113,6 +125,15 @@ int main(int argc, char** argv) {
   if (haveFamily == haveFile) return Usage("give either --family or --file");
   if (size == 0) return Usage("--size is missing");
   if (output.empty()) return Usage("the output name is missing");
+  // "x.tga" names the pair as well as "x" does.
+  for (const std::string suffix : {".tga", ".dat"})
+    if (output.size() > suffix.size() && output.ends_with(suffix))
+      output.resize(output.size() - suffix.size());
+  std::error_code unknown;
+  if (haveFile && !std::filesystem::exists(file, unknown) && !unknown) {
+    std::fprintf(stderr, "kvfont: no such file: %s\n", file.c_str());
+    return 1;
+  }
 
   kv::platform::RasterisedFont font;
   std::string problem;
@@ -121,6 +142,9 @@ int main(int argc, char** argv) {
                : kv::platform::RasteriseFamily(family, size, bold, italic, font, problem);
   if (!problem.empty()) std::fprintf(stderr, "kvfont: %s\n", problem.c_str());
   if (!rendered) return 1;
+  if (font.substituted)
+    std::fprintf(stderr, "kvfont: family \"%s\" is not installed; using \"%s\"\n", family.c_str(),
+                 font.faceName.c_str());
   for (const auto& [suffix, bytes] : {std::pair{".tga", Tga(font)}, std::pair{".dat", Metrics(font)}}) {
     std::string why;
     if (!kv::platform::WriteWholeFile(output + suffix, bytes.data(), bytes.size(), why)) {

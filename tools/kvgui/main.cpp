@@ -4,16 +4,23 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/utf8.h"
 #include "gui/gui_file_key.h"
 #include "platform/file_system.h"
 #include "resources/registry.h"
 
+#include "gui_checks.h"
+#include "plain_text.h"
+
 namespace {
 
+using kvgui::LineOf;
+using kvgui::UnitsToUtf8;
+
 const char kUsage[] =
-    "usage: kvgui pack PLAIN.txt OUT.gui | kvgui unpack IN.gui | kvgui --help\n";
+    "usage: kvgui pack [--strict] PLAIN.txt OUT.gui | kvgui unpack IN.gui | kvgui --help\n";
 
 const char kHelp[] =
     "  pack    scrambles a plain UTF-8 text into a GUI file that GuiIni loads\n"
@@ -22,12 +29,13 @@ const char kHelp[] =
     "The text holds widget records; everything outside them is ignored, so notes may\n"
     "stand between records (without brackets). A record is\n"
     "  [kind name parent x y width height visible movable text picture...]\n"
-    "with fields separated by spaces (a field has no spaces and at most 19\n"
-    "characters):\n"
+    "on one line, with fields separated by spaces (a field has no spaces):\n"
     "  kind      1 button, 2 panel, 3 image, 4 static text, 5 edit, 6 container,\n"
     "            any other number a plain widget\n"
     "  name      the name the program uses for the widget\n"
-    "  parent    a widget's name, or 0 for a top-level widget\n"
+    "  parent    a widget's name, or 0 for a top-level widget (any name beginning\n"
+    "            with 0 makes a top-level widget); the parent's record may stand\n"
+    "            before or after it\n"
     "  x y       pixels from the parent's position (top level: from the window's\n"
     "            top-left corner)\n"
     "  width height  pixels; the picture is stretched to them\n"
@@ -36,6 +44,19 @@ const char kHelp[] =
     "            static texts and edits start empty (write any word, e.g. -)\n"
     "  picture   file names of pictures: the normal one, then for a button the one\n"
     "            under the cursor and the pressed one\n"
+    "\n"
+    "Limits: the engine keeps 19 characters of a field and cuts the rest, reads up\n"
+    "to 4096 records and 64 pictures a record, and leaves out a widget whose parent\n"
+    "it cannot find. pack refuses (exit 1, nothing written) a text it cannot read\n"
+    "(a regular file of at most 1 GiB), one that is not UTF-8 or holds no record,\n"
+    "and the few characters whose stored form the engine would read back changed.\n"
+    "\n"
+    "pack warns, with the line, where the engine would not read a record as it looks:\n"
+    "a field cut at 19 characters, a number that is not a number, a record without\n"
+    "its \"]\" or running on to the next line, a tab between fields, fewer fields than a\n"
+    "widget needs (11; 13 for a button), a name used twice, and a parent that no\n"
+    "record names or that is left out itself. It writes the file all the same (exit\n"
+    "0); with --strict a warning makes it write nothing and exit with status 1.\n"
     "\n"
     "Example: [1 Start Menu 20 40 200 60 1 0 - btn.png btn_hover.png btn_press.png]\n";
 
@@ -55,14 +76,6 @@ std::string UnitName(char16_t unit) {
   return name;
 }
 
-// Lines counted from 1 in the plain text.
-size_t LineOf(const std::u16string& plain, size_t index) {
-  size_t line = 1;
-  for (size_t i = 0; i < index && i < plain.size(); ++i)
-    if (plain[i] == u'\n') ++line;
-  return line;
-}
-
 // The file as the engine's loader reads it: code units exactly as ReadTextFile gives
 // them. False when it cannot be read; `why` then says what the system reports.
 bool ReadUnits(const char* path, std::u16string& units, std::string& why) {
@@ -77,30 +90,17 @@ bool ReadUnits(const char* path, std::u16string& units, std::string& why) {
   return true;
 }
 
-// UTF-8 of the code units, pairs joined into their character; a lone surrogate keeps
-// its own three-byte form, so that packing the output again gives the same units.
-std::string UnitsToUtf8(const std::u16string& units) {
-  std::string out;
-  out.reserve(units.size() * 3);
-  for (size_t i = 0; i < units.size(); ++i) {
-    const char16_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
-      std::wstring character;
-      kv::AppendCodePoint(character, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
-                                         (static_cast<char32_t>(units[i + 1]) - 0xDC00));
-      out += kv::ToUtf8(character);
-      ++i;
-    } else {
-      out += kv::CodeUnitsToUtf8(std::u16string(1, u));
-    }
-  }
-  return out;
-}
-
 bool HasRecord(const std::u16string& units) { return units.find(u'[') != std::u16string::npos; }
 
-int Pack(const char* plainPath, const char* outPath) {
+// The checks' warnings on standard error; true when there were any.
+bool ShowWarnings(const char* plainPath, const std::u16string& plain) {
+  const std::vector<kvgui::GuiWarning> warnings = kvgui::CheckGuiText(plain);
+  for (const kvgui::GuiWarning& w : warnings)
+    std::fprintf(stderr, "%s:%zu: warning: %s\n", plainPath, w.line, w.message.c_str());
+  return !warnings.empty();
+}
+
+int Pack(const char* plainPath, const char* outPath, bool strict) {
   std::u16string plain;
   std::string why;
   if (!ReadUnits(plainPath, plain, why))
@@ -120,6 +120,10 @@ int Pack(const char* plainPath, const char* outPath) {
     return Fail(std::string(plainPath) + ", line " + std::to_string(LineOf(plain, zero)) +
                 ": the character " + UnitName(plain[zero]) +
                 " would be stored as a zero byte; leave it out");
+
+  if (ShowWarnings(plainPath, plain) && strict)
+    return Fail(std::string(plainPath) + ": warnings under --strict; " + outPath +
+                " is not written");
 
   const std::string packed = kv::CodeUnitsToUtf8(scrambled);
   if (!kv::platform::WriteWholeFile(outPath, packed.data(), packed.size(), why))
@@ -177,8 +181,18 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage("say pack or unpack");
   const std::string command = argv[1];
   if (command == "pack") {
-    if (argc != 4) return Usage("pack takes a plain text file and the GUI file to write");
-    return Pack(argv[2], argv[3]);
+    bool strict = false;
+    std::vector<const char*> files;
+    for (int i = 2; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--strict") == 0)
+        strict = true;
+      else if (argv[i][0] == '-' && argv[i][1] != '\0')
+        return Usage((std::string("unknown option ") + argv[i]).c_str());
+      else
+        files.push_back(argv[i]);
+    }
+    if (files.size() != 2) return Usage("pack takes a plain text file and the GUI file to write");
+    return Pack(files[0], files[1], strict);
   }
   if (command == "unpack") {
     if (argc != 3) return Usage("unpack takes one GUI file");
