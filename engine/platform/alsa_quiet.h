@@ -3,7 +3,8 @@
 // matters and the engine logs it. While a QuietAlsa lives, what ALSA raises on this
 // thread is dropped; the thread's own handler is put back after, and other threads
 // never notice. libasound is reached through SDL's loader, as SDL's driver may be:
-// no link dependency, and nothing happens where ALSA is not installed.
+// no link dependency, and nothing happens where ALSA is not installed (or on Windows,
+// which has none).
 #pragma once
 
 namespace kv::platform {

@@ -1,7 +1,5 @@
 #include "platform/clock.h"
 
-#include <time.h>
-
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -28,13 +26,7 @@ uint32_t TimeMs() {
 
 LocalTime Now() {
   if (g_localTime) return *g_localTime;
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm parts{};
-  localtime_r(&ts.tv_sec, &parts);
-  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_wday, parts.tm_mday,
-                   parts.tm_hour,        parts.tm_min,     parts.tm_sec,
-                   static_cast<int>(ts.tv_nsec / 1000000)};
+  return SystemLocalTime();
 }
 
 void SleepMs(uint32_t milliseconds) {

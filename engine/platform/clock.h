@@ -12,6 +12,9 @@ struct LocalTime {
   int year, month, dayOfWeek, day, hour, minute, second, milliseconds;
 };
 LocalTime Now();
+// The system's local time, one source file per operating system; the engine calls
+// Now(), which a test may set.
+LocalTime SystemLocalTime();
 
 void SleepMs(uint32_t milliseconds);
 

@@ -11,9 +11,12 @@ namespace kv::platform {
 // kKeptFreeBytes at the heap's top, blocks below kHeapBlockBytes from the heap) turns
 // that into plain reuse. Called when a graphics device is made on the engine's own
 // window (the engine then owns the program), never on a host's; once per process.
-// Sanitizer builds bring their own allocator and leave it alone.
+// Sanitizer builds bring their own allocator and leave it alone; Windows has no such
+// setting for a process to change.
 inline constexpr int kHeapBlockBytes = 32 << 20;
 inline constexpr int kKeptFreeBytes = 256 << 20;
 void KeepFreedMemoryForFrames();
+// The system's part of it, one source file per operating system.
+void TuneSystemHeap();
 
 }  // namespace kv::platform

@@ -91,8 +91,8 @@ bool HasCustomIcon(const Window* window);
 // wrap a native window.
 void StandInHostWindows(bool on);
 
-// True once the heap was tuned for frames (also in sanitizer builds, where the
-// sanitizer's allocator is left as it is).
+// True once the heap was tuned for frames (also where nothing is changed: in sanitizer
+// builds, whose allocator is left as it is, and on Windows).
 bool HeapTunedForFrames();
 
 // Message boxes are captured instead of shown, with the thread that showed them.

@@ -2,15 +2,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace kv {
 
 namespace {
 
 static_assert(sizeof(ImageIndex::Entry) == 64, "an entry is one cache line");
-static_assert(sizeof(wchar_t) == 4, "names are hashed two characters at a time");
+
+// Names are hashed by code units, as many as fill 64 bits: two UTF-32 units on Linux,
+// four UTF-16 units on Windows.
+using CodeUnit = std::make_unsigned_t<wchar_t>;
+constexpr size_t kUnitsPerChunk = sizeof(uint64_t) / sizeof(wchar_t);
+static_assert(kUnitsPerChunk * sizeof(wchar_t) == sizeof(uint64_t));
 
 constexpr size_t kFirstCapacity = 16;
+
+// Whether a code unit may stand in an entry's inline part: it is no NUL, and it fits
+// 16 bits, which a UTF-32 character may not and a UTF-16 unit always does.
+template <typename Unit>
+bool FitsInline(Unit unit) {
+  if constexpr (sizeof(Unit) > sizeof(char16_t))
+    return unit != 0 && static_cast<uint32_t>(unit) <= 0xFFFF;
+  else
+    return unit != 0;
+}
 
 uint64_t Mix(uint64_t h, uint64_t chunk) {
   h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
@@ -48,12 +64,17 @@ uint32_t ImageIndex::Hash(std::wstring_view name) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
   const wchar_t* p = name.data();
   size_t n = name.size();
-  for (; n >= 2; n -= 2, p += 2) {
+  for (; n >= kUnitsPerChunk; n -= kUnitsPerChunk, p += kUnitsPerChunk) {
     uint64_t chunk;
     std::memcpy(&chunk, p, sizeof chunk);
     h = Mix(h, chunk);
   }
-  if (n) h = Mix(h, static_cast<uint32_t>(*p));
+  if (n) {
+    uint64_t tail = 0;
+    for (size_t i = 0; i < n; ++i)
+      tail |= static_cast<uint64_t>(static_cast<CodeUnit>(p[i])) << (i * 8 * sizeof(wchar_t));
+    h = Mix(h, tail);
+  }
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   return static_cast<uint32_t>(h ^ (h >> 32));
@@ -142,8 +163,7 @@ void ImageIndex::Insert(const std::vector<ImageRecord>& records, size_t position
   entry.length = static_cast<uint32_t>(name.size());
   const size_t inlined = std::min(name.size(), kInlineChars);
   bool fits = true;
-  for (size_t i = 0; i < inlined && fits; ++i)
-    fits = name[i] != 0 && static_cast<uint32_t>(name[i]) <= 0xFFFF;
+  for (size_t i = 0; i < inlined && fits; ++i) fits = FitsInline(name[i]);
   if (fits) {
     entry.inlineLength = static_cast<uint32_t>(inlined);
     for (size_t i = 0; i < inlined; ++i) entry.prefix[i] = static_cast<char16_t>(name[i]);
