@@ -20,3 +20,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config's wrapper for this target reads no host .pc file; FindPkgConfig adds
 # CMAKE_PREFIX_PATH's lib/pkgconfig to it.
 find_program(PKG_CONFIG_EXECUTABLE NAMES x86_64-w64-mingw32-pkg-config)
+
+# The build runs its own tools (the samples' font and GUI file) and the tests under
+# Wine.
+if(CMAKE_PREFIX_PATH)
+  list(GET CMAKE_PREFIX_PATH 0 kivrel_windows_prefix)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${kivrel_windows_prefix})
+endif()

@@ -1,41 +1,13 @@
 #include "platform/embedded_resources.h"
 
-#include <dlfcn.h>
-
-#include <cstring>
 #include <deque>
 
-#include "base/utf8.h"
-
 #include "base/global_order.h"
-
-// The tables that kivrel_add_resources() generates (cmake/kivrel_resources.cmake);
-// the layout must stay the same on both sides.
-extern "C" {
-struct kivrel_resource_entry {
-  const char* type;
-  const char* name;  // null: found by id
-  int id;
-  unsigned long long size;
-  const unsigned char* data;
-};
-struct kivrel_resource_table {
-  unsigned int version;
-  unsigned int count;
-  const kivrel_resource_entry* entries;
-};
-// The library's own table, linked into the library itself; weak, so that a build
-// without it still links (and finds nothing).
-extern const kivrel_resource_table kivrel_library_resources __attribute__((weak));
-}
+#include "base/utf8.h"
 
 namespace kv::platform {
 
 namespace {
-
-constexpr unsigned kTableVersion = 1;
-// The program's table is an exported symbol of the executable.
-constexpr char kProgramTableSymbol[] = "kivrel_program_resources";
 
 struct TestResource {
   std::string type, name;
@@ -43,16 +15,13 @@ struct TestResource {
   std::vector<uint8_t> bytes;
 };
 
-struct EmbeddedState {
-  bool programLooked = false;
-  const kivrel_resource_table* program = nullptr;
-  std::deque<TestResource> testResources;  // deque: the bytes never move
-};
+// deque: the bytes never move
+KV_STATE std::deque<TestResource> g_testResources;
 
-KV_STATE EmbeddedState g_embedded;
+}  // namespace
 
 bool SameAscii(const char* a, const std::string& b) {
-  if (!a || std::strlen(a) != b.size()) return false;
+  if (!a || std::string::traits_type::length(a) != b.size()) return false;
   for (size_t i = 0; i < b.size(); ++i) {
     char x = a[i], y = b[i];
     if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
@@ -62,43 +31,19 @@ bool SameAscii(const char* a, const std::string& b) {
   return true;
 }
 
-const kivrel_resource_table* Table(Module module) {
-  const kivrel_resource_table* table = nullptr;
-  if (module == Module::Library) {
-    table = &kivrel_library_resources;
-  } else {
-    if (!g_embedded.programLooked) {
-      g_embedded.programLooked = true;
-      g_embedded.program =
-          static_cast<const kivrel_resource_table*>(dlsym(RTLD_DEFAULT, kProgramTableSymbol));
-    }
-    table = g_embedded.program;
-  }
-  if (!table || table->version != kTableVersion) return nullptr;
-  return table;
-}
+namespace {
 
 // id >= 0: by id; else by name.
 bool Find(Module module, const std::string& type, int id, const std::string& name,
           ResourceBytes& out) {
   if (module == Module::Program)
-    for (const TestResource& r : g_embedded.testResources)
+    for (const TestResource& r : g_testResources)
       if (SameAscii(r.type.c_str(), type) &&
           (id >= 0 ? r.id == id : r.id < 0 && SameAscii(r.name.c_str(), name))) {
         out = ResourceBytes{r.bytes.data(), r.bytes.size()};
         return true;
       }
-  const kivrel_resource_table* table = Table(module);
-  if (!table) return false;
-  for (unsigned i = 0; i < table->count; ++i) {
-    const kivrel_resource_entry& e = table->entries[i];
-    if (!e.type || !SameAscii(e.type, type)) continue;
-    const bool match = id >= 0 ? !e.name && e.id == id : SameAscii(e.name, name);
-    if (!match) continue;
-    out = ResourceBytes{e.data, static_cast<size_t>(e.size)};
-    return true;
-  }
-  return false;
+  return FindEmbedded(module, type, id, name, out);
 }
 
 }  // namespace
@@ -121,7 +66,7 @@ namespace seams {
 
 void AddProgramResource(const std::wstring& type, int id, const std::wstring& name,
                         const std::vector<uint8_t>& bytes) {
-  g_embedded.testResources.push_back(TestResource{ToUtf8(type), ToUtf8(name), id, bytes});
+  g_testResources.push_back(TestResource{ToUtf8(type), ToUtf8(name), id, bytes});
 }
 
 }  // namespace seams

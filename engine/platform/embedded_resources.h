@@ -20,6 +20,14 @@ bool FindResource(Module module, const std::wstring& type, int id, ResourceBytes
 bool FindResource(Module module, const std::wstring& type, const std::wstring& name,
                   ResourceBytes& out);
 
+// The system's own part of the search (id >= 0: by id, else by name), after the
+// resources that tests give: generated tables on Linux, the modules' resources on
+// Windows.
+bool FindEmbedded(Module module, const std::string& type, int id, const std::string& name,
+                  ResourceBytes& out);
+// ASCII letters compared without regard to case, as resource types and names are.
+bool SameAscii(const char* a, const std::string& b);
+
 namespace seams {
 // Resources that tests give the program, searched before its embedded table (id < 0:
 // by name). The bytes are copied and live until the process ends.

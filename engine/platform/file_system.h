@@ -27,14 +27,14 @@ bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries);
 class RegularFile {
  public:
   explicit RegularFile(const std::wstring& path);
-  // A path in the system's own form (UTF-8, '/' between folders), as fontconfig
-  // gives them.
+  // A path in the system's own form, in UTF-8 ('/' between folders; on Windows '\'
+  // or '/'), as a font lookup or a command line gives them.
   explicit RegularFile(const std::string& nativePath);
   ~RegularFile();
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return handle_ != -1; }
   // Why it did not open, in UTF-8: the system's reason, or that the name is no
   // regular file. Empty when it opened.
   std::string Problem() const;
@@ -43,8 +43,8 @@ class RegularFile {
   long long ReadAt(uint64_t offset, void* buffer, size_t bytes) const;
 
  private:
-  int fd_ = -1;
-  int error_ = 0;        // errno of the failed open
+  intptr_t handle_ = -1;  // a descriptor, or a HANDLE on Windows; -1 when not open
+  int error_ = 0;         // why the open failed: errno, or Windows' error code
   bool notRegular_ = false;
   uint64_t size_ = 0;
 };

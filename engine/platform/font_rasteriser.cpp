@@ -1,16 +1,17 @@
 #include "platform/font_rasteriser.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <optional>
 
 #include "base/code_page_1251.h"
 #include "platform/file_system.h"
+#include "platform/font_face_lookup.h"
 
 namespace kv::platform {
 
@@ -18,39 +19,51 @@ namespace {
 
 constexpr int kMaxCellSize = 128;  // a 2048-pixel sheet, 16 MiB of ARGB
 
-// FreeType's library and face, released on every way out. The face reads the file
+// FreeType's library and face, released on every way out. A face in a file is read
 // through a stream over the engine's own open file, so that only a regular file is
-// ever opened (FreeType's own open would wait for ever on a pipe).
+// ever opened (FreeType's own open would wait for ever on a pipe); a face handed over
+// as bytes is read from the source's memory, which outlives this.
 class Face {
  public:
   ~Face() {
     if (face_) FT_Done_Face(face_);
     if (library_) FT_Done_FreeType(library_);
   }
-  bool Open(const std::string& path, int index, std::string& error) {
-    file_.emplace(path);
-    if (!file_->IsOpen()) {
-      error = "cannot read " + path + ": " + file_->Problem();
-      return false;
-    }
-    if (file_->Size() > ULONG_MAX) {
-      error = "no font face in " + path;
-      return false;
+  bool Open(const FaceSource& source, std::string& error) {
+    FT_Open_Args args{};
+    if (!source.bytes.empty()) {
+      if (source.bytes.size() > static_cast<size_t>(std::numeric_limits<FT_Long>::max())) {
+        error = "no font face in " + source.origin;
+        return false;
+      }
+      args.flags = FT_OPEN_MEMORY;
+      args.memory_base = source.bytes.data();
+      args.memory_size = static_cast<FT_Long>(source.bytes.size());
+    } else {
+      file_.emplace(source.file);
+      if (!file_->IsOpen()) {
+        error = "cannot read " + source.origin + ": " + file_->Problem();
+        return false;
+      }
+      if (file_->Size() > ULONG_MAX) {
+        error = "no font face in " + source.origin;
+        return false;
+      }
+      stream_.size = static_cast<unsigned long>(file_->Size());
+      stream_.descriptor.pointer = &*file_;
+      stream_.read = Read;
+      args.flags = FT_OPEN_STREAM;
+      args.stream = &stream_;
     }
     if (const FT_Error failed = FT_Init_FreeType(&library_)) {
       library_ = nullptr;
       error = "FreeType could not be started (error " + std::to_string(failed) + ")";
       return false;
     }
-    stream_.size = static_cast<unsigned long>(file_->Size());
-    stream_.descriptor.pointer = &*file_;
-    stream_.read = Read;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &stream_;
-    if (const FT_Error failed = FT_Open_Face(library_, &args, index, &face_)) {
+    if (const FT_Error failed = FT_Open_Face(library_, &args, source.index, &face_)) {
       face_ = nullptr;
-      error = "no font face in " + path + " (FreeType error " + std::to_string(failed) + ")";
+      error = "no font face in " + source.origin + " (FreeType error " +
+              std::to_string(failed) + ")";
       return false;
     }
     return true;
@@ -118,7 +131,7 @@ void PlaceGlyph(const FT_Bitmap& bitmap, int left, int top, int cellX, int cellY
   }
 }
 
-bool Rasterise(const std::string& path, int index, int cellSize, bool embolden, bool oblique,
+bool Rasterise(const FaceSource& source, int cellSize, bool embolden, bool oblique,
                RasterisedFont& out, std::string& error) {
   if (cellSize < 1 || cellSize > kMaxCellSize) {
     error = "cell size " + std::to_string(cellSize) + " is outside 1…" +
@@ -126,14 +139,14 @@ bool Rasterise(const std::string& path, int index, int cellSize, bool embolden, 
     return false;
   }
   Face face;
-  if (!face.Open(path, index, error) || !SizeFace(face.get(), cellSize, error)) return false;
+  if (!face.Open(source, error) || !SizeFace(face.get(), cellSize, error)) return false;
   FT_Face ft = face.get();
   const int baseline = static_cast<int>((ft->size->metrics.ascender + 32) >> 6);
 
   out = RasterisedFont{};
   out.cellSize = cellSize;
   out.sheetSide = 16 * cellSize;
-  out.faceFile = path;
+  out.faceFile = source.origin;
   // Transparent white: edges blend towards the glyph colour, never towards black.
   out.pixels.assign(static_cast<size_t>(out.sheetSide) * static_cast<size_t>(out.sheetSide),
                     0x00FFFFFFu);
@@ -166,102 +179,40 @@ bool Rasterise(const std::string& path, int index, int cellSize, bool embolden, 
     ++rendered;
   }
   if (rendered == 0) {
-    error = "no character of the code page could be rendered from " + path;
+    error = "no character of the code page could be rendered from " + source.origin;
     return false;
   }
   if (failed > 0)
-    error = std::to_string(failed) + " glyphs of " + path + " could not be rendered";
+    error = std::to_string(failed) + " glyphs of " + source.origin + " could not be rendered";
   return true;
-}
-
-struct FaceIdentity {
-  std::string name;
-  bool substituted = false;
-};
-
-// Family names as fontconfig compares them: blanks and case do not count.
-bool SameFamily(std::string a, std::string b) {
-  std::erase(a, ' ');
-  std::erase(b, ' ');
-  return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()),
-                            reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
-}
-
-// The matched face's full name, and whether none of its family names is the one asked
-// for (fontconfig then chose a similar face). Any name stands in for an empty request.
-FaceIdentity IdentifyFace(FcPattern* match, const std::string& family) {
-  FaceIdentity identity;
-  FcChar8* value = nullptr;
-  if (FcPatternGetString(match, FC_FULLNAME, 0, &value) == FcResultMatch)
-    identity.name = reinterpret_cast<const char*>(value);
-  identity.substituted = !family.empty();
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-    if (identity.name.empty()) identity.name = reinterpret_cast<const char*>(value);
-    if (SameFamily(reinterpret_cast<const char*>(value), family)) identity.substituted = false;
-  }
-  return identity;
 }
 
 }  // namespace
 
 bool RasteriseFamily(const std::string& family, int cellSize, bool bold, bool italic,
                      RasterisedFont& out, std::string& error) {
-  if (!FcInit()) {
-    error = "fontconfig could not be started";
-    return false;
-  }
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) {
-    error = "fontconfig: out of memory";
-    return false;
-  }
-  bool built = FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR) &&
-               FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) &&
-               FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  if (built && !family.empty())
-    built = FcPatternAddString(pattern, FC_FAMILY,
-                               reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (built) built = FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  if (!built) {
-    FcPatternDestroy(pattern);
-    error = "fontconfig: the request for \"" + family + "\" could not be built";
-    return false;
-  }
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  FcChar8* file = nullptr;
-  if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
-    if (match) FcPatternDestroy(match);
-    error = "fontconfig found no face for \"" + family + "\"";
-    return false;
-  }
-  const std::string path(reinterpret_cast<const char*>(file));
-  int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-  // Absent values keep these defaults: a plain face in the file's first slot.
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-  FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-  const FaceIdentity identity = IdentifyFace(match, family);
-  FcPatternDestroy(match);
-  const bool rendered = Rasterise(path, index, cellSize, bold && weight < FC_WEIGHT_DEMIBOLD,
-                                  italic && slant == FC_SLANT_ROMAN, out, error);
-  out.faceName = identity.name;
-  out.substituted = identity.substituted;
+  FoundFace face;
+  if (!FindFamilyFace(family, bold, italic, face, error)) return false;
+  const bool rendered =
+      Rasterise(face.source, cellSize, bold && !face.bold, italic && !face.italic, out, error);
+  out.faceName = face.name;
+  out.substituted = face.substituted;
   return rendered;
 }
 
 bool RasteriseFontFile(const std::string& path, int cellSize, bool bold, bool italic,
                        RasterisedFont& out, std::string& error) {
+  FaceSource source;
+  source.file = path;
+  source.origin = path;
   bool faceBold = false, faceItalic = false;
   {
     Face probe;
-    if (!probe.Open(path, 0, error)) return false;
+    if (!probe.Open(source, error)) return false;
     faceBold = (probe.get()->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     faceItalic = (probe.get()->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
   }
-  return Rasterise(path, 0, cellSize, bold && !faceBold, italic && !faceItalic, out, error);
+  return Rasterise(source, cellSize, bold && !faceBold, italic && !faceItalic, out, error);
 }
 
 }  // namespace kv::platform

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cwchar>
 
 #include "platform/input_devices.h"
 #include "platform/scan_code_table.h"
@@ -159,7 +160,9 @@ wchar_t TranslateScanCode(int scanCode, const KeyModifiers& modifiers) {
     return static_cast<wchar_t>(KeypadCharacter(key, modifiers.numLock));
   if (const char32_t typed =
           g_translation.typed[Slot(key, modifiers.shift, modifiers.capsLock, modifiers.altGr)])
-    return static_cast<wchar_t>(typed);
+    // One code unit is all a key gives: a character beyond it (16-bit wchar_t) is
+    // the replacement character rather than half of it.
+    return typed > static_cast<char32_t>(WCHAR_MAX) ? wchar_t{0xFFFD} : static_cast<wchar_t>(typed);
   if (modifiers.altGr) return 0;  // the layout's third level is known only once typed
   if (plain & SDLK_SCANCODE_MASK) return 0;  // a key that types nothing
   const auto c = static_cast<char32_t>(plain);

@@ -1,15 +1,17 @@
 #include "platform/loading_dialog.h"
 
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "base/utf8.h"
 #include "platform/failed_call.h"
+#include "platform/font_face_lookup.h"
 
 #include "base/global_order.h"
 
@@ -32,29 +34,47 @@ struct DialogSeams {
 
 KV_STATE DialogSeams g_dialogSeams;
 
-// The dialog's typeface: fontconfig's choice for a plain sans-serif face.
-FT_Face OpenDialogFace(FT_Library library) {
-  if (!FcInit()) return nullptr;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-  if (!pattern) return nullptr;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return nullptr;
-  FT_Face face = nullptr;
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) != 0)
-      face = nullptr;
+// The text goes without a typeface rather than the dialog without its picture; the
+// reason is told once.
+void LogNoTypeface(const std::string& why) {
+  LogOnce("Loading dialog\ntypeface",
+          L"Loading dialog: no typeface for the text: " + FromUtf8(why));
+}
+
+// The dialog's typeface: the system's plain sans-serif face. `source` keeps the bytes
+// of a face handed over in memory for as long as the face lives.
+FT_Face OpenDialogFace(FT_Library library, FaceSource& source) {
+  FoundFace found;
+  std::string problem;
+  if (!FindDialogFace(found, problem)) {
+    LogNoTypeface(problem);
+    return nullptr;
   }
-  FcPatternDestroy(match);
-  if (face && FT_Set_Pixel_Sizes(face, 0, kFontPixels) != 0) {
+  source = std::move(found.source);
+  FT_Open_Args args{};
+  if (!source.bytes.empty()) {
+    if (source.bytes.size() > static_cast<size_t>(std::numeric_limits<FT_Long>::max())) {
+      LogNoTypeface("no font face in " + source.origin);
+      return nullptr;
+    }
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = source.bytes.data();
+    args.memory_size = static_cast<FT_Long>(source.bytes.size());
+  } else {
+    args.flags = FT_OPEN_PATHNAME;
+    args.pathname = source.file.data();
+  }
+  FT_Face face = nullptr;
+  if (const FT_Error failed = FT_Open_Face(library, &args, source.index, &face)) {
+    LogNoTypeface("no font face in " + source.origin + " (FreeType error " +
+                  std::to_string(failed) + ")");
+    return nullptr;
+  }
+  if (const FT_Error failed = FT_Set_Pixel_Sizes(face, 0, kFontPixels)) {
     FT_Done_Face(face);
-    face = nullptr;
+    LogNoTypeface(source.origin + " cannot be set to " + std::to_string(kFontPixels) +
+                  " pixels (FreeType error " + std::to_string(failed) + ")");
+    return nullptr;
   }
   return face;
 }
@@ -71,6 +91,7 @@ struct LoadingDialog {
   unsigned counter = 0;
   FT_Library fonts = nullptr;
   FT_Face face = nullptr;
+  FaceSource faceSource;  // outlives `face`: Destroy frees the face first
   std::vector<uint32_t> row;
 };
 
@@ -201,10 +222,12 @@ LoadingDialog* OpenLoadingDialog(const uint32_t* pictureArgb, int pictureWidth,
     return nullptr;
   }
   d->row.assign(static_cast<size_t>(d->width) * kTextRowHeight, kBackground);
-  if (FT_Init_FreeType(&d->fonts) == 0)
-    d->face = OpenDialogFace(d->fonts);
-  else
+  if (const FT_Error failed = FT_Init_FreeType(&d->fonts)) {
     d->fonts = nullptr;
+    LogNoTypeface("FreeType could not be started (error " + std::to_string(failed) + ")");
+  } else {
+    d->face = OpenDialogFace(d->fonts, d->faceSource);
+  }
   SDL_RaiseWindow(d->window);
 
   seams::LoadingDialogEvent event{seams::LoadingDialogEvent::Kind::Open, 0, {}};

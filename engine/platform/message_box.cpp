@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "platform/desktop.h"
 #include "platform/test_seams.h"
 #include "platform/window_system.h"
 
@@ -40,7 +41,7 @@ bool HaveDisplay() {
   const char* wanted = std::getenv("SDL_VIDEODRIVER");
   if (wanted && (std::strcmp(wanted, "offscreen") == 0 || std::strcmp(wanted, "dummy") == 0))
     return false;
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  return DesktopNamed();
 }
 
 void PrintBox(const std::wstring& text, const std::wstring& caption) {

@@ -1,7 +1,7 @@
 // What the window system itself says about a window, asked directly instead of taken
 // from SDL's events: a host's window never has its events taken by the engine (the
 // host runs its own loop), and the cursor outside the engine's window sends none.
-// Platform-internal. Only X11 can be asked; elsewhere every call returns false (the
+// Platform-internal. X11 or Win32 is asked; elsewhere every call returns false (the
 // reason is reported once as a window-system problem) and the caller falls back on
 // what SDL knows. Each call waits for the X server, several times for the focus:
 // per-frame readers go through native_answers.h.
@@ -24,5 +24,9 @@ bool NativeCursorPosition(Window* window, int& x, int& y);
 bool NativeWindowFocused(Window* window, bool& focused);
 // The keys held now, by engine scan code, bit 7 set = down; other bytes untouched.
 bool NativeKeysHeld(Window* window, uint8_t (&keys)[256]);
+
+// Logs once that the video driver gives no native window to ask (false
+// `windowKnown`: SDL could not say which window it is).
+void ReportNoNativeAnswers(bool windowKnown);
 
 }  // namespace kv::platform

@@ -10,11 +10,11 @@ namespace kv::platform {
 constexpr int kNoSocket = -1;
 constexpr uint32_t kAnyAddress = 0;  // every local address, network byte order
 
-// Prepares the sockets library; POSIX needs nothing, so this only reports success.
+// Prepares the sockets library (Winsock on Windows; POSIX needs nothing).
 bool StartSocketLibrary();
 
-// Dotted IPv4 text (the classic inet_addr forms) to an address in network byte
-// order; false when the text is null or does not parse.
+// Dotted IPv4 text (the classic inet_aton forms, read alike on every system) to an
+// address in network byte order; false when the text is null or does not parse.
 bool ParseIpv4(const char* text, uint32_t& address);
 
 // The address (network byte order) as dotted text.

@@ -1,6 +1,7 @@
 // The text pass: each queued text laid out glyph by glyph through the sprite batch.
 #include <cmath>
 
+#include "base/utf8.h"
 #include "platform/graphics_device.h"
 #include "text/font.h"
 #include "text/text_lifecycle.h"
@@ -32,9 +33,9 @@ class Layout {
         pen_ = 0;
         if (*p == 0) break;
       }
-      const int g = GlyphIndex(*p);
+      const int g = GlyphIndex(*p);  // a surrogate pair is one character, drawn as '?'
       if (line_ >= r_.firstLine) DrawGlyph(g);
-      ++p;
+      p += CharacterUnits(p);
       const int w = GlyphWidth(g);
       pen_ += Advance(w, r_.scale, w < g_font.cellSize / 2 ? 2.0 : 0.0);
       if (wraps && pen_ >= r_.clipWidth) {
@@ -48,7 +49,8 @@ class Layout {
   // The space at p and the word after it, rescanned at every space.
   double WordWidth(const wchar_t* p) const {
     double word = Advance(WidthOf(*p), r_.scale, 2.0);
-    for (++p; *p != 0 && *p != L' '; ++p) word = Advance(WidthOf(*p), r_.scale, 2.0 + word);
+    for (p += CharacterUnits(p); *p != 0 && *p != L' '; p += CharacterUnits(p))
+      word = Advance(WidthOf(*p), r_.scale, 2.0 + word);
     return word;
   }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "platform/embedded_resources.h"
 #include "platform/image_decode.h"
 #include "platform/test_seams.h"
+#include "support/test_env.h"
 #include "unit/resources/hostile_pictures.h"
 
 namespace {
@@ -101,9 +100,9 @@ TEST(Cursor, FileIsReadOnceNotOnEveryFocusGain) {
 // A pipe or a folder under the name, and files whose headers ask for gigabytes or
 // that are cut short: the arrow stays, at once and without a large allocation.
 TEST(Cursor, HostileFilesKeepTheArrow) {
-  ASSERT_EQ(mkfifo("pipe.cur", 0600), 0);
   std::filesystem::create_directory("folder.cur");
-  std::vector<std::string> names = {"pipe.cur", "folder.cur"};
+  std::vector<std::string> names = {"folder.cur"};
+  if (kvtest::MakePipe("pipe.cur")) names.push_back("pipe.cur");
   for (const restest::NamedBytes& file : restest::HostileIcons()) {
     restest::WriteFile(file.name, file.bytes);
     names.push_back(file.name);

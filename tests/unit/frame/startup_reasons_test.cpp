@@ -44,7 +44,7 @@ class StartupReason : public testing::TestWithParam<FailingStart> {};
 
 TEST_P(StartupReason, StandsBesideTheEnginesLine) {
   const FailingStart& c = GetParam();
-  if (c.variable) setenv(c.variable, c.value, 1);
+  if (c.variable) kvtest::SetEnv(c.variable, c.value);
   c.start();
   const std::vector<std::wstring> log = kvtest::LogMessages();
   const auto line = std::find(log.begin(), log.end(), c.line);

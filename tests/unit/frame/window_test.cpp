@@ -105,7 +105,7 @@ TEST(MainLoop, FramesRenderWithANullCallback) {
 
 TEST(EngineWindow, FailedWindowCreationReturnsFromRunEngine) {
   // A failing window system: no video driver can be started.
-  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  kvtest::SetEnv("SDL_VIDEODRIVER", "no-such-driver");
   IniEngine(nullptr, nullptr, 0, L"nowhere", 200, 100, false, 0);
   EXPECT_EQ(kv::g_window.window, nullptr);
   static int frames = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -191,33 +193,40 @@ TEST(FullScreen, MatchingModeGivesAFullScreenBackBuffer) {
   EXPECT_EQ(kv::g_scene.screen.bottom, 600);
 }
 
+// SDL's offscreen driver has OpenGL (through EGL) on Linux only.
+#if defined(__linux__)
 // The engine draws flat layers: a depth buffer would only cost, and Mesa's software
 // rasteriser gives up its rectangle paths for a framebuffer that has one.
 TEST(DeviceOpenGl, DrawsWithoutADepthBuffer) {
-  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  kvtest::SetEnv("SDL_RENDER_DRIVER", "opengl");
   IniEngine(nullptr, nullptr, 0, L"depth", 200, 100, false, 0xFF000000);
   ASSERT_TRUE(kv::g_graphics.initialised);
   ASSERT_EQ(seams::RendererName(), "opengl");
   EXPECT_EQ(seams::RendererDepthBits(), 0);
 }
 
+#endif
+
 // The software renderer's frames go to the window system as they are, not as a texture
 // drawn by a second, OpenGL renderer; unless the environment asks for the texture.
 TEST(DeviceSoftware, FramesGoStraightToTheWindowSystem) {
-  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");  // the test runner's own choice
+  kvtest::SetEnv("SDL_FRAMEBUFFER_ACCELERATION", nullptr);  // the test runner's own choice
   IniEngine(nullptr, nullptr, 0, L"direct", 200, 100, false, 0xFF000000);
   ASSERT_TRUE(kv::g_graphics.initialised);
   ASSERT_EQ(seams::RendererName(), "software");
   EXPECT_FALSE(seams::FramesPresentedAsTexture());
 }
 
+#if defined(__linux__)  // the texture is drawn by an OpenGL renderer
+
 TEST(DeviceSoftware, TheEnvironmentStillChoosesATextureFramebuffer) {
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+  kvtest::SetEnv("SDL_FRAMEBUFFER_ACCELERATION", "1");
   IniEngine(nullptr, nullptr, 0, L"texture", 200, 100, false, 0xFF000000);
   ASSERT_TRUE(kv::g_graphics.initialised);
   ASSERT_EQ(seams::RendererName(), "software");
   EXPECT_TRUE(seams::FramesPresentedAsTexture());
 }
+#endif
 
 // SDL refuses a hint whose environment variable is set; that is the user's choice,
 // which stands, and nothing failed.
@@ -226,7 +235,7 @@ TEST(DeviceSoftware, HintsTheEnvironmentChoseAreKeptAndNotReportedAsFailures) {
                                    {"SDL_RENDER_BATCHING", "0"},
                                    {"SDL_RENDER_VSYNC", "1"},
                                    {"SDL_MOUSE_FOCUS_CLICKTHROUGH", "0"}};
-  for (const auto& hint : chosen) setenv(hint[0], hint[1], 1);
+  for (const auto& hint : chosen) kvtest::SetEnv(hint[0], hint[1]);
   IniEngine(nullptr, nullptr, 0, L"hints", 200, 100, false, 0xFF000000);
   ASSERT_TRUE(kv::g_graphics.initialised);
   for (const auto& hint : chosen) EXPECT_EQ(seams::HintValue(hint[0]), hint[1]);
@@ -236,7 +245,7 @@ TEST(DeviceSoftware, HintsTheEnvironmentChoseAreKeptAndNotReportedAsFailures) {
 
 }  // namespace
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // A frame's large temporary blocks come from the heap and stay there after they are
 // freed, instead of being mapped and given back anew every frame.
 TEST_F(Device, FreedFrameMemoryStaysInTheProcess) {

@@ -1,7 +1,9 @@
 // Loopback peers made of raw sockets, and a recorder for the network callbacks.
 #pragma once
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -105,6 +107,7 @@ class RawSocket {
   int socket_;
 };
 
+#if !defined(_WIN32)
 // Takes every free descriptor of the process (under a lowered limit) until End()
 // gives them back and restores the limit.
 class DescriptorShortage {
@@ -136,6 +139,7 @@ class DescriptorShortage {
   std::vector<RawSocket> taken_;
   bool active_ = false;
 };
+#endif
 
 // A port on 127.0.0.1 that nothing listens on just now.
 inline uint16_t FreePort() {

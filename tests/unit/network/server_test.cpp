@@ -283,6 +283,7 @@ TEST(NetworkServer, BoxesOfABusyPortWaitForTheHostsNextFrame) {
   for (const auto& box : boxes) EXPECT_EQ(box.thread, std::this_thread::get_id());
 }
 
+#if !defined(_WIN32)  // descriptor limits are POSIX
 // With no descriptor free, a waiting connection stays in the backlog and the server
 // tries again; it takes the connection once descriptors are free, and says so once.
 TEST(NetworkServer, AcceptWaitsOutADescriptorShortage) {
@@ -313,6 +314,8 @@ TEST(NetworkServer, AcceptWaitsOutADescriptorShortage) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Network: out of descriptors or memory, new connections wait until some are free\n");
 }
+
+#endif
 
 TEST(NetworkServer, ClientStartAfterServerDoesNothing) {
   testing::internal::CaptureStdout();

@@ -38,6 +38,7 @@ TEST(NetworkUnload, EndsConnectionsWithoutCallingBackAndIgnoresLaterCalls) {
 
 // The accept thread that waits for descriptors ends at unload, though accept still
 // fails for want of descriptors.
+#if !defined(_WIN32)  // descriptor limits are POSIX
 TEST(NetworkUnload, EndsAServerThatWaitsForDescriptors) {
   kv::platform::seams::CaptureMessageBoxes(true);
   const uint16_t port = FreePort();
@@ -66,6 +67,7 @@ TEST(NetworkUnload, EndsAServerThatWaitsForDescriptors) {
   shortage.End();
   EXPECT_TRUE(kv::platform::seams::CapturedMessageBoxes().empty());
 }
+#endif
 
 std::atomic<bool> g_callbackDone{false};
 void SlowConnected(int) {

@@ -41,8 +41,10 @@ TEST(EmbeddedResources, LibraryPictures) {
   ResourceBytes none;
   EXPECT_FALSE(FindResource(Module::Library, L"BITMAP", 103, none));
   EXPECT_FALSE(FindResource(Module::Library, L"ICON", 102, none));
+#if !defined(_WIN32)  // there a test program, linking the engine in, is the library's module
   // The program's table is its own: the library's ids are not in it.
   EXPECT_FALSE(FindResource(Module::Program, L"BITMAP", 102, none));
+#endif
 }
 
 TEST(EmbeddedResources, ProgramTableByNameAndId) {

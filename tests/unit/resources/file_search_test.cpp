@@ -1,6 +1,5 @@
 // The search below the current folder: its order, what it never finds, its limits.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "kivrel.h"
 #include "platform/file_system.h"
@@ -40,14 +39,16 @@ TEST(FileSearch, DepthFirstInNameOrder) {
 TEST(FileSearch, EmptyFilesAndSpecialFilesAreNeverFound) {
   WriteFile("a/star.png", {});
   WriteFile("b/star.png", {7});
-  ASSERT_EQ(::mkfifo("pipe.png", 0600), 0);
   EXPECT_EQ(Found(L"star.png"), L"b\\star.png");
-  EXPECT_EQ(Found(L"pipe.png"), L"<none>");
-  // Reading it neither hangs nor succeeds.
-  std::vector<uint8_t> bytes;
-  EXPECT_FALSE(kv::platform::ReadWholeFile(L"pipe.png", bytes));
+  if (kvtest::MakePipe("pipe.png")) {
+    EXPECT_EQ(Found(L"pipe.png"), L"<none>");
+    // Reading it neither hangs nor succeeds.
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(kv::platform::ReadWholeFile(L"pipe.png", bytes));
+  }
 }
 
+#if !defined(_WIN32)  // symbolic links need rights on Windows
 TEST(FileSearch, LinksToFilesCountLinksToFoldersAreNotFollowed) {
   WriteFile("w/real/target.png", {1, 2});
   fs::create_symlink("real/target.png", "w/alias.png");
@@ -65,6 +66,7 @@ TEST(FileSearch, LinksToFilesCountLinksToFoldersAreNotFollowed) {
   for (const auto& e : entries) names.push_back(e.name + (e.isFolder ? L"/" : L""));
   EXPECT_EQ(names, (std::vector<std::wstring>{L"alias.png", L"real/"}));
 }
+#endif
 
 TEST(FileSearch, PathsPastTheLimitAreNotSearched) {
   // Nested folders of 100 characters: the file's path passes 999 characters at depth 10.
@@ -79,6 +81,7 @@ TEST(FileSearch, PathsPastTheLimitAreNotSearched) {
   EXPECT_FALSE(kv::LocateFile(L"deep.png"));
 }
 
+#if !defined(_WIN32)  // Windows names hold neither '\\' nor bytes outside UTF-16
 TEST(FileSearch, NamesAnEnginePathCannotAddressAreLeftOut) {
   WriteFile("n/back\\slash.png", {1});
   WriteFile(std::string("n/bad\xff.png"), {1});
@@ -89,6 +92,7 @@ TEST(FileSearch, NamesAnEnginePathCannotAddressAreLeftOut) {
   EXPECT_EQ(entries[0].name, L"fine.png");
   EXPECT_FALSE(kv::platform::ListFolder(L"missing", entries));
 }
+#endif
 
 // How many listings one walk of the current folder takes: the folder and every
 // folder below it.

@@ -162,8 +162,10 @@ TEST(ImageRegistry, BrokenFilesDrawAsTheDefaultAndKeepTheirClaimedSize) {
 
 TEST(ImageRegistry, NamesAreExactAndTypesCaseSensitive) {
   kv::ResourceIni(nullptr);
-  WriteFile("img/STAR.PNG", SolidPng(3, 1));
-  WriteFile("img/star.png", SolidPng(1, 1));
+  // In two folders, so that a file system that ignores case keeps both; the search
+  // meets the lower-case one first.
+  WriteFile("a/star.png", SolidPng(1, 1));
+  WriteFile("b/STAR.PNG", SolidPng(3, 1));
 
   ::LoadRes(const_cast<wchar_t*>(L"STAR.PNG"), true);  // type 0: nothing at all
   EXPECT_EQ(kv::ImageCount(), 1);

@@ -2,11 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "resource_files.h"
+#include "base/utf8.h"
 #include "resources/registry.h"
 
 namespace {
+
+// Characters as the engine's wide text holds them (pairs where wchar_t is 16 bits).
+std::wstring Wide(std::u32string_view text) {
+  std::wstring out;
+  for (const char32_t c : text) kv::AppendCodePoint(out, c);
+  return out;
+}
 
 using restest::Bytes;
 
@@ -66,7 +75,7 @@ TEST(TextFile, Utf8IsDecodedStrictly) {
       {"beyond U+10FFFF", {0xF4, 0x90, 0x80, 0x80, 0xF5, 0x80}, {bad, bad, bad, bad, bad, bad}},
       {"the last character and the smallest of each length",
        {0xF4, 0x8F, 0xBF, 0xBF, 0xC2, 0x80, 0xE0, 0xA0, 0x80, 0xF0, 0x90, 0x80, 0x80},
-       {static_cast<wchar_t>(0x10FFFF), 0x80, 0x800, static_cast<wchar_t>(0x10000)}},
+       Wide(U"\U0010FFFF\u0080\u0800\U00010000")},
       {"encoded surrogates are kept", {0xED, 0xA0, 0x80, 0xED, 0xBF, 0xBF}, {0xD800, 0xDFFF}},
       {"a cut-off sequence is one replacement", {0xE2, 0x82, 'x', 0xF0, 0x9F, 0x98}, {bad, 'x', bad}},
       {"stray continuation and bytes never used", {0x80, 0xBF, 0xFE, 0xFF, 'y'}, {bad, bad, bad, bad, 'y'}},

@@ -19,7 +19,7 @@
 namespace {
 
 TEST(NoSoundCard, SoundGoesSilentWithOneLogLineAndNoAlsaNoise) {
-  unsetenv("SDL_AUDIODRIVER");  // SDL picks its drivers as a game's user would get them
+  kvtest::SetEnv("SDL_AUDIODRIVER", nullptr);  // SDL picks its drivers as a game's user would get them
   testing::internal::CaptureStderr();
   SoundEngineIni(10, false);
   const std::string err = testing::internal::GetCapturedStderr();
@@ -44,7 +44,7 @@ TEST(NoSoundCard, TheProgramsAlsaHandlerIsPutBack) {
       reinterpret_cast<SetAlsaHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_local"));
   ASSERT_NE(setHandler, nullptr);
   setHandler(ProgramsOwnHandler);
-  unsetenv("SDL_AUDIODRIVER");
+  kvtest::SetEnv("SDL_AUDIODRIVER", nullptr);
   SoundEngineIni(10, false);
   EXPECT_EQ(setHandler(nullptr), ProgramsOwnHandler);
   SDL_UnloadObject(alsa);

@@ -3,15 +3,19 @@
 #include "sound/sound_engine.h"
 
 #include <gtest/gtest.h>
+#if defined(__linux__)
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <set>
+#include <vector>
 #include <sstream>
 
 #include "kivrel.h"
@@ -361,7 +365,11 @@ TEST_F(SoundEngine, PauseKeepsThePlaceAndRestoreContinuesFromIt) {
   EXPECT_FALSE(GetSoundState(id));
   EXPECT_EQ(seams::AudioVoiceCount(), 0u);
   // Unknown ids change nothing.
-  for (unsigned long unknown : {0ul, id, 0x100000000ul + id}) {
+  std::vector<unsigned long> unknowns = {0ul, id};
+  // Where an id is 64 bits wide, one whose low half is a live id's.
+  if constexpr (sizeof(unsigned long) > 4)
+    unknowns.push_back(static_cast<unsigned long>((uint64_t{1} << 32) + id));
+  for (unsigned long unknown : unknowns) {
     SoundPause(unknown);
     SoundRestore(unknown);
     SoundStop(unknown);
@@ -465,8 +473,8 @@ TEST_F(SoundEngine, AReplacedEnginesPausedVoicesAreReleasedAtOnce) {
 
 // The real output path: SDL's "disk" driver writes what the mixer produced.
 TEST(SoundOutput, TheSamplesOfAWaveComeOutAtTheSetVolume) {
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", "mixed.raw", 1);
+  kvtest::SetEnv("SDL_AUDIODRIVER", "disk");
+  kvtest::SetEnv("SDL_DISKAUDIOFILE", "mixed.raw");
   constexpr int kFramesOut = 2400;  // 50 ms of stereo at the device rate
   std::vector<int16_t> samples(kFramesOut * 2);
   for (int i = 0; i < kFramesOut; ++i) {
@@ -502,6 +510,7 @@ TEST(SoundOutput, TheSamplesOfAWaveComeOutAtTheSetVolume) {
   EXPECT_EQ(out[start + samples.size()], 0.0f);  // and nothing after it
 }
 
+#if defined(__linux__)  // scheduling as Linux reports it
 // The calling thread's scheduling: nice value and policy (0 is the fair scheduler).
 struct Scheduling {
   long nice = 0;
@@ -520,7 +529,7 @@ Scheduling ThisThreadsScheduling() {
 // A mixing thread weighted far above the game's threads makes the kernel stack the
 // game's threads on one core; it runs real-time or at the game's own priority.
 TEST(SoundOutput, TheMixingThreadIsNotWeightedAboveTheGamesThreads) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  kvtest::SetEnv("SDL_AUDIODRIVER", "dummy");
   std::promise<Scheduling> mixing;
   bool taken = false;
   seams::SetMixPassHook([&] {
@@ -541,8 +550,10 @@ TEST(SoundOutput, TheMixingThreadIsNotWeightedAboveTheGamesThreads) {
       << "nice " << audio.nice << ", policy " << audio.policy;
 }
 
+#endif
+
 TEST(SoundOutput, WithoutAUsableDriverSoundsPlayOnTheSilentOutput) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  kvtest::SetEnv("SDL_AUDIODRIVER", "no-such-driver");
   SoundEngineIni(10, false);
   EXPECT_TRUE(kv::g_sound.initialised);
   EXPECT_TRUE(kv::platform::AudioIsSilent());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -166,7 +167,10 @@ void CentreOfRows(const RasterisedFont& font, int glyph, int fromRow, int toRow,
 // Sans has both) or the style is synthesised from one regular file.
 TEST(FontRasteriser, BoldAndItalicFromFacesOrSynthesised) {
   const std::string regularFile = Render("", false, false).faceFile;
-  for (const std::string& file : {std::string(), regularFile}) {
+  std::vector<std::string> files = {std::string()};
+  // Windows hands the face's bytes over, not a file to read again.
+  if (std::filesystem::is_regular_file(regularFile)) files.push_back(regularFile);
+  for (const std::string& file : files) {
     SCOPED_TRACE(file.empty() ? "family's faces" : "synthesised from " + file);
     const RasterisedFont plain = Render(file, false, false);
     const RasterisedFont bold = Render(file, true, false);
@@ -188,6 +192,7 @@ TEST(FontRasteriser, BoldAndItalicFromFacesOrSynthesised) {
   }
 }
 
+#if !defined(_WIN32)  // runs the Linux build of the tool
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -244,5 +249,7 @@ TEST(Kvfont, HelpAndBadArguments) {
   EXPECT_NE(errors.find("no font face"), std::string::npos) << errors;
   EXPECT_FALSE(std::ifstream("out.tga"));
 }
+
+#endif
 
 }  // namespace

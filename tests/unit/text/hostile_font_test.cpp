@@ -2,12 +2,13 @@
 // pixels, and names that are no regular file. Each renders what it can or is refused
 // with a reason, at once.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/font_rasteriser.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -37,9 +38,10 @@ TEST(HostileFont, GlyphWithoutBitmapIsAnEmptyCell) {
 }
 
 TEST(HostileFont, NamesThatAreNoRegularFileAreRefused) {
-  ASSERT_EQ(mkfifo("pipe.ttf", 0600), 0);
   std::filesystem::create_directory("folder.ttf");
-  for (const char* name : {"pipe.ttf", "folder.ttf", "/dev/zero"}) {
+  std::vector<const char*> names = {"folder.ttf", kvtest::kDeviceName};
+  if (kvtest::MakePipe("pipe.ttf")) names.push_back("pipe.ttf");
+  for (const char* name : names) {
     RasterisedFont font;
     std::string problem;
     EXPECT_FALSE(kv::platform::RasteriseFontFile(name, 16, false, false, font, problem)) << name;

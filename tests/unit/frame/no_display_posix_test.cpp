@@ -35,9 +35,9 @@ const DisplayCase kCases[] = {
 
 void SetOrUnset(const char* variable, const char* value) {
   if (value)
-    setenv(variable, value, 1);
+    kvtest::SetEnv(variable, value);
   else
-    unsetenv(variable);
+    kvtest::SetEnv(variable, nullptr);
 }
 
 class NoDisplay : public testing::TestWithParam<DisplayCase> {};
@@ -46,9 +46,9 @@ TEST_P(NoDisplay, OnlyAProgramThatAskedRunsHeadless) {
   const DisplayCase& c = GetParam();
   SetOrUnset("SDL_VIDEODRIVER", c.driver);
   SetOrUnset("DISPLAY", c.display);
-  unsetenv("WAYLAND_DISPLAY");
+  kvtest::SetEnv("WAYLAND_DISPLAY", nullptr);
   // No compositor's socket can be found here, whatever the machine runs.
-  setenv("XDG_RUNTIME_DIR", kvtest::TestDir().c_str(), 1);
+  kvtest::SetEnv("XDG_RUNTIME_DIR", kvtest::TestDir().string().c_str());
 
   testing::internal::CaptureStderr();
   IniEngine(nullptr, nullptr, 0, L"unseen", 200, 100, false, 0);

@@ -23,6 +23,7 @@
 #include "platform/test_seams.h"
 #include "sound/sound_engine.h"
 #include "sound/sound_lifecycle.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ int DepthBitsOfANewContext() {
 }
 
 TEST(ProcessState, AHostWindowLeavesTheProcessAsTheHostMadeIt) {
-  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");  // the test runner's choice, not the host's
+  kvtest::SetEnv("SDL_FRAMEBUFFER_ACCELERATION", nullptr);  // the test runner's choice, not the host's
   seams::StandInHostWindows(true);
   const ProcessState before = Observe();
   // Sound first: SDL's audio alone would start its signal handlers.
@@ -121,7 +122,7 @@ TEST(ProcessState, AHostWindowLeavesTheProcessAsTheHostMadeIt) {
 }
 
 TEST(ProcessState, IniEngineChangesOnlyWhatTheReadmeLists) {
-  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  kvtest::SetEnv("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
   const ProcessState before = Observe();
   IniEngine(nullptr, nullptr, 0, L"owned", 200, 100, false, 0xFF000000);
   ASSERT_TRUE(kv::g_graphics.initialised);
@@ -147,7 +148,7 @@ TEST(ProcessState, IniEngineChangesOnlyWhatTheReadmeLists) {
 
 // Without a usable driver the engine plays on SDL's silent one, for itself alone.
 TEST(ProcessState, TheSilentOutputLeavesTheDriverChoiceToTheOthers) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  kvtest::SetEnv("SDL_AUDIODRIVER", "no-such-driver");
   const ProcessState before = Observe();
   SoundEngineIni(10, false);
   ASSERT_TRUE(kv::g_sound.initialised);

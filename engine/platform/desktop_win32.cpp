@@ -1,0 +1,7 @@
+#include "platform/desktop.h"
+
+namespace kv::platform {
+
+bool DesktopNamed() { return true; }
+
+}  // namespace kv::platform
