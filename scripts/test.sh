@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds kivrel four ways and runs every test:
+# Installs what is missing, builds kivrel five ways and runs every test:
 #   1. warnings as errors: all unit and end-to-end tests;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: the unit tests;
 #   3. ThreadSanitizer: the network tests;
 #   4. the fuzzers (clang, libFuzzer with AddressSanitizer + UndefinedBehaviorSanitizer),
-#      60 seconds each.
+#      60 seconds each;
+#   5. the Windows build (MinGW-w64), warnings as errors: the unit tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --windows
 
 jobs=$(nproc)
 
@@ -21,6 +22,9 @@ cmake --build build/asan -j"$jobs"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKIVREL_WERROR=ON -DKIVREL_SANITIZE=thread \
   -DKIVREL_PROGRAMS=OFF -DKIVREL_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target network_tests
+
+cmake --preset windows -B build/windows-ci -DKIVREL_TESTS=ON -DKIVREL_WERROR=ON
+cmake --build build/windows-ci -j"$jobs"
 
 # Each step that fails is named again at the very end, with the tests that failed,
 # so that the last lines of a long run say what went wrong.
@@ -42,11 +46,12 @@ step "unit and end-to-end tests" run_ctest build/ci
 step "unit tests under AddressSanitizer + UndefinedBehaviorSanitizer" run_ctest build/asan -LE e2e
 step "network tests under ThreadSanitizer" run_ctest build/tsan -L network
 step "fuzzers" bash fuzz/run.sh 60 build/fuzz
+step "Windows unit tests under Wine" bash scripts/wine_tests.sh build/windows-ci
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "== FAILED =="
   for name in "${failures[@]}"; do echo "step failed: $name"; done
-  for dir in build/ci build/asan build/tsan; do
+  for dir in build/ci build/asan build/tsan build/windows-ci; do
     log=$dir/Testing/Temporary/LastTestsFailed.log
     if [ -s "$log" ]; then sed "s|^|$dir: failed test |" "$log"; fi
   done
