@@ -86,6 +86,16 @@ kvPostQuit(int)
 kvDestroyForegroundWindow()
 EOF
 )
+# kivrel.dll (the MinGW build): the handles are the real Windows types there, and
+# the binary tools are the cross toolchain's.
+nm=nm
+as_windows=(-D_WIN32 '-D__declspec(x)=')  # how a Linux compiler reads the Windows side
+if [[ $lib == *.dll ]]; then
+  as_windows=()
+  expected=$(sed 's/kv_instance_handle\*/HINSTANCE__*/g; s/kv_window_handle\*/HWND__*/g' <<<"$expected")
+  nm=x86_64-w64-mingw32-nm
+fi
+
 failed=0
 report() { # title, lines
   [ -n "$2" ] || return 0
@@ -96,10 +106,18 @@ report() { # title, lines
 # 1. The library: every function as a defined code symbol, and no other symbol that
 # it defines for others to bind to. What it imports (undefined) and the names of its
 # symbol versions are not its own exports.
-symbols=$(nm -D --defined-only --without-symbol-versions "$lib")
-versions=$(objdump -p "$lib" | sed -n '/^Version definitions:/,/^$/p' | awk 'NF == 4 { print $4 }')
-code=$(awk '$2 == "T" { print $3 }' <<<"$symbols" | c++filt | sort -u)
-ours=$(awk '{ print $NF }' <<<"$symbols" | grep -vxF "$versions" | c++filt | sort -u)
+if [[ $lib == *.dll ]]; then
+  # A DLL's export table names functions only.
+  code=$(x86_64-w64-mingw32-objdump -p "$lib" |
+    sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk 'NR > 1 && NF { print $NF }' |
+    c++filt | sort -u)
+  ours=$code
+else
+  symbols=$(nm -D --defined-only --without-symbol-versions "$lib")
+  versions=$(objdump -p "$lib" | sed -n '/^Version definitions:/,/^$/p' | awk 'NF == 4 { print $4 }')
+  code=$(awk '$2 == "T" { print $3 }' <<<"$symbols" | c++filt | sort -u)
+  ours=$(awk '{ print $NF }' <<<"$symbols" | grep -vxF "$versions" | c++filt | sort -u)
+fi
 report "not exported with these parameter types" "$(comm -23 <(echo "$expected") <(echo "$code"))"
 report "exported besides the interface" "$(comm -13 <(echo "$expected") <(echo "$ours"))"
 
@@ -138,7 +156,7 @@ report "declared but not in the interface" "$(comm -13 <(sort -u <<<"$names") <(
 # A game may be built with an older standard and strict warnings.
 "$cxx" -std=c++11 -Wall -Wextra -Wpedantic -Werror -I"$include" -c "$work/use_all.cpp" \
   -o "$work/use_all.o"
-asked=$(nm -u "$work/use_all.o" | awk '{ print $2 }' | c++filt | sort -u)
+asked=$("$nm" -u "$work/use_all.o" | awk '{ sub(/^__imp_/, "", $2); print $2 }' | c++filt | sort -u)
 report "the headers declare other parameter types" "$(comm -23 <(echo "$expected") <(echo "$asked"))"
 
 # 3. The handle types stay out of the way of <windows.h>'s, whichever comes first.
@@ -152,7 +170,7 @@ for order in before after; do
   fi
   printf 'void Host(HWND w, HINSTANCE i) { GraphicsIni(w, false, 0); IniEngine(i, i, 0, 0, 1, 1, false, 0); }\n' \
     >>"$work/$order.cpp"
-  "$cxx" -std=c++11 -D_WIN32 '-D__declspec(x)=' -I"$include" -fsyntax-only "$work/$order.cpp" ||
+  "$cxx" -std=c++11 "${as_windows[@]}" -I"$include" -fsyntax-only "$work/$order.cpp" ||
     report "the handle types collide with <windows.h>'s included $order kivrel.h" "see above"
 done
 
@@ -190,7 +208,7 @@ EOF2
 "$cxx" -std=c++11 -Wall -Wextra -pedantic-errors -Werror -I"$include" -c "$work/texts.cpp" \
   -o "$work/texts.o" || report "texts as a game writes them do not compile" "see above"
 if [ -f "$work/texts.o" ]; then
-  called=$(nm -u "$work/texts.o" | awk '{ print $2 }' | c++filt | sort -u)
+  called=$("$nm" -u "$work/texts.o" | awk '{ sub(/^__imp_/, "", $2); print $2 }' | c++filt | sort -u)
   report "calls with texts reach other functions than the exported ones" \
     "$(comm -13 <(echo "$expected") <(echo "$called"))"
 fi

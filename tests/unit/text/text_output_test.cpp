@@ -119,13 +119,15 @@ TEST_F(TextTest, EveryCharacterDrawsACell) {
   };
   EXPECT_EQ(DrawnGlyphs(kCell), expected);
   EXPECT_TRUE(kv::g_textQueue.requests.empty());
-  if constexpr (sizeof(wchar_t) >= 4) {
-    seams::RecordedDraws().clear();
-    const wchar_t beyond[] = {static_cast<wchar_t>(0x1F600), L'A', 0};
-    Print(W(beyond), 0, 0, 1, 0, 0xFFFFFFFF);
-    kv::DrawTextLayer(0);
-    EXPECT_EQ(DrawnGlyphs(kCell), (std::vector<Glyph>{{'?', 0, 0}, {65, 12, 0}}));
-  }
+  // A character beyond U+FFFF is one '?', also where wchar_t holds it as a surrogate
+  // pair (Windows); a lone surrogate is a '?' of its own.
+  seams::RecordedDraws().clear();
+  Print(W(L"\U0001F600A"), 0, 0, 1, 0, 0xFFFFFFFF);
+  const wchar_t lone[] = {static_cast<wchar_t>(0xD800), L'A', 0};
+  Print(W(lone), 0, 40, 1, 0, 0xFFFFFFFF);
+  kv::DrawTextLayer(0);
+  EXPECT_EQ(DrawnGlyphs(kCell),
+            (std::vector<Glyph>{{'?', 0, 0}, {65, 12, 0}, {'?', 0, 40}, {65, 12, 40}}));
 }
 
 TEST_F(TextTest, QueueIsBoundedAndTextsAreCut) {
