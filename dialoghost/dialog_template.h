@@ -1,48 +1,53 @@
-// The layout of the host dialog in dialog units, and their conversion to pixels.
-//
-// Dialog units scale with the dialog's font: one horizontal unit is a quarter of
-// the font's average character width, one vertical unit an eighth of its height.
-// So the dialog keeps its proportions whatever font size and screen density the
-// system uses.
-#pragma once
+/* The host dialog's template: its layout in dialog units, its texts, and the ids of
+ * the dialog, its engine frame and the program icon. The Windows resource compiler
+ * reads it for the program's DIALOG resource and the Qt dialog lays itself out from
+ * it, so both programs show the same dialog.
+ *
+ * Dialog units scale with the dialog's font: one horizontal unit is a quarter of the
+ * font's average character width, one vertical unit an eighth of its height. So the
+ * dialog keeps its proportions whatever font size and screen density the system uses.
+ */
+#ifndef DIALOGHOST_DIALOG_TEMPLATE_H
+#define DIALOGHOST_DIALOG_TEMPLATE_H
 
-#include <QFont>
-#include <QRect>
-#include <QSize>
+#define DIALOGHOST_DIALOG_ID 102
+#define DIALOGHOST_ICON_ID 128
+/* The engine's frame is the dialog's one control without an id of its own. */
+#define DIALOGHOST_FRAME_ID -1
 
+#define DIALOGHOST_CAPTION "dialoghost"
+#define DIALOGHOST_FONT_POINTS 8
+#define DIALOGHOST_FONT_FAMILY "MS Shell Dlg"
+#define DIALOGHOST_OK_TEXT "ОК"
+#define DIALOGHOST_CANCEL_TEXT "Отмена"
+
+/* Client area; then each control as x, y, width, height. */
+#define DIALOGHOST_DIALOG_WIDTH 267
+#define DIALOGHOST_DIALOG_HEIGHT 195
+#define DIALOGHOST_OK_BUTTON 73, 173, 50, 14
+#define DIALOGHOST_CANCEL_BUTTON 131, 173, 50, 14
+/* The black-framed area the engine draws into. */
+#define DIALOGHOST_ENGINE_FRAME 17, 11, 233, 153
+
+#ifndef RC_INVOKED
 namespace dialoghost {
 
 struct DialogUnitRect {
   int x, y, width, height;
 };
 
-// Pixels per 4 horizontal and per 8 vertical dialog units.
-struct DialogBaseUnits {
-  int horizontal;  // average character width
-  int vertical;    // character height
-};
+inline constexpr int kDialogWidth = DIALOGHOST_DIALOG_WIDTH;
+inline constexpr int kDialogHeight = DIALOGHOST_DIALOG_HEIGHT;
+inline constexpr int kDialogFontPoints = DIALOGHOST_FONT_POINTS;
+inline constexpr const char* kDialogFontFamily = DIALOGHOST_FONT_FAMILY;
 
-inline constexpr int kDialogWidth = 267;  // client area, dialog units
-inline constexpr int kDialogHeight = 195;
-inline constexpr int kDialogFontPoints = 8;
-inline constexpr const char* kDialogFontFamily = "MS Shell Dlg";
+inline constexpr DialogUnitRect kOkButton{DIALOGHOST_OK_BUTTON};
+inline constexpr DialogUnitRect kCancelButton{DIALOGHOST_CANCEL_BUTTON};
+inline constexpr DialogUnitRect kEngineFrame{DIALOGHOST_ENGINE_FRAME};
 
-inline constexpr DialogUnitRect kOkButton{73, 173, 50, 14};
-inline constexpr DialogUnitRect kCancelButton{131, 173, 50, 14};
-// The black-framed area the engine draws into.
-inline constexpr DialogUnitRect kEngineFrame{17, 11, 233, 153};
-
-// The dialog's font: the template's family at its size; the system substitutes a
-// sans-serif face when it has no font of that name.
-QFont DialogFont();
-
-// The base units of a font, measured the way dialog units are defined: the average
-// width of the 52 Latin letters, rounded, and the font's full character height.
-DialogBaseUnits BaseUnitsOf(const QFont& font);
-
-// Both corners are converted (and rounded) separately, so neighbouring controls
-// share their edges exactly.
-QRect ToPixels(const DialogUnitRect& rect, DialogBaseUnits units);
-QSize DialogClientSize(DialogBaseUnits units);
+inline constexpr int kProgramIconId = DIALOGHOST_ICON_ID;
 
 }  // namespace dialoghost
+#endif
+
+#endif

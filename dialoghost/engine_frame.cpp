@@ -1,26 +1,18 @@
 #include "engine_frame.h"
 
-#include <cstdint>
-
 namespace dialoghost {
 
-EngineFrame::EngineFrame(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_NativeWindow);
-  setAttribute(Qt::WA_PaintOnScreen);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_NoSystemBackground);
-  setFocusPolicy(Qt::NoFocus);  // a picture, not a control
-}
+namespace {
 
-HWND EngineFrame::NativeHandle() {
-  const WId id = winId();
-  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
-}
+constexpr unsigned long kClearColour = 0xFF0000FF;  // opaque blue
+constexpr int kLayerCount = 5;
 
-void EngineFrame::paintEvent(QPaintEvent* /*event*/) {
-  // An uncovered frame shows the engine's picture again at once instead of stale
-  // pixels until the next timer tick.
-  Work();
+}  // namespace
+
+void StartEngine(HWND frame) {
+  GraphicsIni(frame, false, kClearColour);
+  ResourceIni(nullptr);
+  SceneManagerIni(kLayerCount);
 }
 
 }  // namespace dialoghost

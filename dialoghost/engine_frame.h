@@ -1,27 +1,18 @@
-// The framed area of the dialog that the engine renders into: a native child window
-// that Qt never paints, so the engine's presented frames are not painted over.
+// What the dialog asks of the engine, whichever toolkit draws the dialog: the framed
+// control becomes the graphics device's window, and the engine renders one frame
+// (Work) at every paint of the dialog or the frame and at every tick of the refresh
+// timer. The program queues nothing, so every frame shows the clear colour.
 #pragma once
-
-#include <QWidget>
 
 #include "kivrel.h"
 
 namespace dialoghost {
 
-class EngineFrame : public QWidget {
-  Q_OBJECT
+inline constexpr int kRefreshMs = 30;
 
- public:
-  explicit EngineFrame(QWidget* parent);
-
-  // The native window (an X11 window id on Linux) as the engine's window handle;
-  // null when no native window could be made.
-  HWND NativeHandle();
-
-  QPaintEngine* paintEngine() const override { return nullptr; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
+// Graphics in `frame`, then the resources (loaded on first use) and the scene. A null
+// frame gives the engine no window; it has none of its own here, so it logs that
+// graphics could not start and the dialog runs without a picture.
+void StartEngine(HWND frame);
 
 }  // namespace dialoghost

@@ -5,7 +5,8 @@
 #   3. ThreadSanitizer: the network tests;
 #   4. the fuzzers (clang, libFuzzer with AddressSanitizer + UndefinedBehaviorSanitizer),
 #      60 seconds each;
-#   5. the Windows build (MinGW-w64), warnings as errors: the unit tests under Wine.
+#   5. the Windows build (MinGW-w64), warnings as errors: the unit tests, the programs
+#      on Xvfb and the zip package, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --windows
@@ -39,6 +40,9 @@ step() {
 }
 # A test that fails is run once more: the machine is shared, and a display or timing
 # hiccup must not hide the rest of the run. Its first failure stays in the output.
+once_more() {
+  "$@" || { echo "== failed once, run again =="; "$@"; }
+}
 run_ctest() {
   (cd "$1" && shift && ctest --output-on-failure --repeat until-pass:2 -j"$jobs" "$@")
 }
@@ -47,6 +51,8 @@ step "unit tests under AddressSanitizer + UndefinedBehaviorSanitizer" run_ctest 
 step "network tests under ThreadSanitizer" run_ctest build/tsan -L network
 step "fuzzers" bash fuzz/run.sh 60 build/fuzz
 step "Windows unit tests under Wine" bash scripts/wine_tests.sh build/windows-ci
+step "Windows programs under Wine" once_more bash tests/e2e/run_windows.sh build/windows-ci .
+step "Windows package" once_more bash tests/install/windows_package_test.sh build/windows-ci .
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "== FAILED =="

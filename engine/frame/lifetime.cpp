@@ -11,6 +11,7 @@
 #include "network/network_lifecycle.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/process_end.h"
 #include "resources/registry.h"
 #include "resources/resource_lifecycle.h"
 #include "sound/sound_lifecycle.h"
@@ -58,16 +59,20 @@ struct EngineLifetime {
     HandOverUpwardCalls();
   }
   ~EngineLifetime() {
-    // The audio thread stops before anything it could read is torn down.
-    TeardownSound();
-    TeardownEngineWindow();
-    TeardownTextQueue();
-    TeardownScene();
-    TeardownResources();
-    TeardownNetwork();
-    TeardownInput();
-    TeardownGui();
-    TeardownGraphics();
+    // A process that ends takes the engine's memory and threads with it; where the
+    // system has ended the threads already (Windows), waiting for them would hang.
+    if (!platform::ProcessEnding()) {
+      // The audio thread stops before anything it could read is torn down.
+      TeardownSound();
+      TeardownEngineWindow();
+      TeardownTextQueue();
+      TeardownScene();
+      TeardownResources();
+      TeardownNetwork();
+      TeardownInput();
+      TeardownGui();
+      TeardownGraphics();
+    }
     // Boxes of network threads that no loop came round to show are not lost.
     platform::PrintWaitingMessageBoxes();
   }

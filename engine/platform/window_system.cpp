@@ -177,6 +177,15 @@ Window* CreateAppWindow(const std::wstring& title, const Rect& outer, WindowProc
     LogFailedSdlCall("Window system", "SDL_CreateWindow");
     return nullptr;
   }
+  // The rectangle asked for is the window's outer one, its frame included, where the
+  // window system knows the frame before the window shows (Windows does; an X window
+  // manager adds its frame only once the window is mapped).
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right) == 0 &&
+      (top | left | bottom | right) != 0) {
+    SDL_SetWindowSize(sdl, std::max(1, width - left - right), std::max(1, height - top - bottom));
+    SDL_SetWindowPosition(sdl, outer.left + left, outer.top + top);
+  }
   auto window = std::make_unique<Window>();
   window->sdl = sdl;
   window->procedure = procedure;

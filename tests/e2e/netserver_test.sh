@@ -15,9 +15,10 @@ cd "$WORK" || e2e_fail "no work folder"
 CONNECTED="Клиент подключился. ИД: "
 DISCONNECTED="Клиент отключился. ИД: "
 
-# wait_for SECONDS COMMAND...: retries the command every 50 ms.
+# wait_for SECONDS COMMAND...: retries the command every 50 ms (three times as long
+# under Wine, which starts programs slowly).
 wait_for() {
-  local tries=$(($1 * 20)) i
+  local tries=$(($1 * 20 * E2E_SLOW)) i
   shift
   for ((i = 0; i < tries; i++)); do
     "$@" && return 0
@@ -25,8 +26,8 @@ wait_for() {
   done
   return 1
 }
-has_line() { grep -qxF -- "$2" "$1" 2>/dev/null; }
-line_count() { grep -cF -- "$2" "$1" 2>/dev/null || true; }
+has_line() { e2e_text "$1" | grep -qxF -- "$2"; }
+line_count() { e2e_text "$1" | grep -cF -- "$2" || true; }
 
 # ---- a server on a free port (a busy one answers "Cant bind") ----------------------
 PORT=""
@@ -55,12 +56,17 @@ start_client() {
   mkfifo "$name.in"
   exec {fd}<>"$name.in"
   FD[$name]=$fd
-  socat - "TCP:127.0.0.1:$PORT" <"$name.in" >"$name.got" 2>"$name.err" &
+  if [ -n "$E2E_WINE" ] && [ "$name" = B ]; then
+    # Under Wine, B is a Windows client: the server serves both kinds at once.
+    "$BUILD/tests/e2e/tools/kv_tcp_client" "$PORT" <"$name.in" >"$name.got" 2>"$name.err" &
+  else
+    socat - "TCP:127.0.0.1:$PORT" <"$name.in" >"$name.got" 2>"$name.err" &
+  fi
   PID[$name]=$!
   E2E_PIDS="$E2E_PIDS $!"
   wait_for 5 eval '[ "$(line_count server.out "$CONNECTED")" -gt "$before" ]' ||
     e2e_fail "no connection line for client $name"
-  NUM[$name]=$(grep -F -- "$CONNECTED" server.out | tail -1 | sed "s/^$CONNECTED//")
+  NUM[$name]=$(e2e_text server.out | grep -F -- "$CONNECTED" | tail -1 | sed "s/^$CONNECTED//")
   [[ "${NUM[$name]}" =~ ^[0-9]+$ ]] || e2e_fail "connection line without a socket number: ${NUM[$name]}"
 }
 stop_client() {
@@ -129,7 +135,7 @@ expect_got D "hello D"
 
 printf '%s\n' "Start server" "$CONNECTED${NUM[A]}" "$CONNECTED${NUM[B]}" "$CONNECTED${NUM[C]}" \
   "$DISCONNECTED${NUM[C]}" "$DISCONNECTED${NUM[B]}" "$CONNECTED${NUM[D]}" >server.want
-cmp -s server.want server.out || e2e_fail "console: $(cat server.out)"
+e2e_text server.out | cmp -s server.want - || e2e_fail "console: $(cat server.out)"
 [ ! -s server.err ] || e2e_fail "netserver wrote errors: $(cat server.err)"
 
 # ---- a second netserver on the busy port keeps running without a server ------------
@@ -140,7 +146,7 @@ E2E_PIDS="$E2E_PIDS $BUSY_PID"
 wait_for 5 has_line busy.err "Error: Invalid accept" || e2e_fail "busy port: $(cat busy.err)"
 printf '%s\n' "Network: cannot listen on 127.0.0.1:$PORT: Address already in use" \
   "Error: Cant bind" "Error: Invalid accept" >busy.want
-cmp -s busy.want busy.err || e2e_fail "busy port messages: $(cat busy.err)"
+e2e_text busy.err | cmp -s busy.want - || e2e_fail "busy port messages: $(cat busy.err)"
 [ ! -s busy.out ] || e2e_fail "busy port: console says $(cat busy.out)"
 sleep 0.3
 kill -0 "$BUSY_PID" 2>/dev/null || e2e_fail "netserver on a busy port ended"

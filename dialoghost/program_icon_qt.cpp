@@ -1,4 +1,4 @@
-#include "program_icon.h"
+#include "program_icon_qt.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "dialog_template.h"
+#include "dialog_template_qt.h"
 
 #include <QFontMetrics>
 #include <QString>

@@ -1,23 +1,16 @@
-#include "host_dialog.h"
+#include "host_dialog_qt.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTimerEvent>
 
-#include "dialog_template.h"
+#include "dialog_template_qt.h"
 #include "engine_frame.h"
+#include "engine_frame_qt.h"
 #include "kivrel.h"
-#include "program_icon.h"
+#include "program_icon_qt.h"
 
 namespace dialoghost {
-
-namespace {
-
-constexpr int kRefreshMs = 30;
-constexpr unsigned long kClearColour = 0xFF0000FF;  // opaque blue
-constexpr int kLayerCount = 5;
-
-}  // namespace
 
 HostDialog::HostDialog() : QDialog(nullptr) {
   BuildFromTemplate();
@@ -30,17 +23,17 @@ void HostDialog::BuildFromTemplate() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("dialoghost"));
+  setWindowTitle(QStringLiteral(DIALOGHOST_CAPTION));
   setFont(DialogFont());
   const DialogBaseUnits units = BaseUnitsOf(font());
   setFixedSize(DialogClientSize(units));
 
-  auto* ok = new QPushButton(QStringLiteral("ОК"), this);
+  auto* ok = new QPushButton(QStringLiteral(DIALOGHOST_OK_TEXT), this);
   ok->setGeometry(ToPixels(kOkButton, units));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-  auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
+  auto* cancel = new QPushButton(QStringLiteral(DIALOGHOST_CANCEL_TEXT), this);
   cancel->setGeometry(ToPixels(kCancelButton, units));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -61,11 +54,7 @@ void HostDialog::InitDialog() {
     // on the server before the engine asks about it.
     QGuiApplication::sync();
   }
-  // Without a frame the engine is given no window; it has none of its own here, so
-  // it logs that graphics could not start and the dialog runs without a picture.
-  GraphicsIni(window, false, kClearColour);
-  ResourceIni(nullptr);
-  SceneManagerIni(kLayerCount);
+  StartEngine(window);
 }
 
 void HostDialog::paintEvent(QPaintEvent* event) {

@@ -1,4 +1,4 @@
-// The host dialog: a fixed-size window laid out from its dialog template, with an
+// The host dialog on Qt: a fixed-size window laid out from its dialog template, with an
 // OK and a Cancel button and a framed area where the engine shows its frames.
 #pragma once
 

@@ -2,7 +2,7 @@
 // own window and asks the engine for one frame at every paint and timer tick.
 #include <QApplication>
 
-#include "host_dialog.h"
+#include "host_dialog_qt.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -6,8 +6,6 @@
 
 namespace dialoghost {
 
-inline constexpr int kProgramIconId = 128;
-
 // Null icon when the program holds no icon of that id.
 QIcon LoadIcon(int id);
 
