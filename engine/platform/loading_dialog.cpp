@@ -19,6 +19,11 @@ namespace kv::platform {
 
 namespace {
 
+// A drawing call that failed leaves the dialog less complete, not the load stopped.
+void Checked(int result, const char* call) {
+  if (result != 0) LogFailedSdlCall("Loading dialog", call);
+}
+
 constexpr int kTextRowHeight = 26;
 constexpr int kFontPixels = 14;
 constexpr uint32_t kBackground = 0xFFF0F0F0u;  // the usual dialog grey
@@ -149,18 +154,19 @@ void RenderTextRow(LoadingDialog& d) {
     DrawText(d, counter, x + labelWidth + counterRoom - TextWidth(d.face, counter), baseline);
     DrawText(d, L" %", x + labelWidth + counterRoom, baseline);
   }
-  SDL_UpdateTexture(d.textRow, nullptr, d.row.data(), d.width * 4);
+  Checked(SDL_UpdateTexture(d.textRow, nullptr, d.row.data(), d.width * 4), "SDL_UpdateTexture");
 }
 
 void Present(LoadingDialog& d) {
   RenderTextRow(d);
-  SDL_SetRenderDrawColor(d.renderer, 0xF0, 0xF0, 0xF0, 0xFF);
-  SDL_RenderClear(d.renderer);
+  Checked(SDL_SetRenderDrawColor(d.renderer, 0xF0, 0xF0, 0xF0, 0xFF), "SDL_SetRenderDrawColor");
+  Checked(SDL_RenderClear(d.renderer), "SDL_RenderClear");
   // At its own size, centred when the line needs more room than the picture.
   SDL_Rect pictureRect{(d.width - d.pictureWidth) / 2, 0, d.pictureWidth, d.pictureHeight};
-  if (d.picture) SDL_RenderCopy(d.renderer, d.picture, nullptr, &pictureRect);
+  if (d.picture)
+    Checked(SDL_RenderCopy(d.renderer, d.picture, nullptr, &pictureRect), "SDL_RenderCopy");
   SDL_Rect rowRect{0, d.pictureHeight, d.width, kTextRowHeight};
-  SDL_RenderCopy(d.renderer, d.textRow, nullptr, &rowRect);
+  Checked(SDL_RenderCopy(d.renderer, d.textRow, nullptr, &rowRect), "SDL_RenderCopy");
   if (g_dialogSeams.keepFrames) {
     const int h = d.pictureHeight + kTextRowHeight;
     g_dialogSeams.frame.assign(static_cast<size_t>(d.width) * static_cast<size_t>(h), 0);
@@ -214,7 +220,11 @@ LoadingDialog* OpenLoadingDialog(const uint32_t* pictureArgb, int pictureWidth,
     if (pictureWidth > 0) {
       d->picture = SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STATIC, pictureWidth, pictureHeight);
-      if (d->picture) SDL_UpdateTexture(d->picture, nullptr, pictureArgb, pictureWidth * 4);
+      if (!d->picture)
+        LogFailedSdlCall("Loading dialog", "SDL_CreateTexture");
+      else
+        Checked(SDL_UpdateTexture(d->picture, nullptr, pictureArgb, pictureWidth * 4),
+                "SDL_UpdateTexture");
     }
   }
   if (!d->textRow) {
