@@ -20,11 +20,9 @@ namespace kv::platform {
 
 namespace {
 
-std::string ErrorText(DWORD error) { return SystemErrorText(error); }
-
 void LogFailedCall(const char* call, DWORD error) {
   LogOnce(std::string("Files\n") + call,
-          L"Files: " + FromUtf8(call) + L" failed: " + FromUtf8(ErrorText(error)));
+          L"Files: " + FromUtf8(call) + L" failed: " + FromUtf8(SystemErrorText(error)));
 }
 
 void Close(HANDLE handle) {
@@ -301,7 +299,7 @@ RegularFile::~RegularFile() {
 std::string RegularFile::Problem() const {
   if (IsOpen()) return "";
   if (notRegular_) return "not a regular file";
-  return ErrorText(static_cast<DWORD>(error_));
+  return SystemErrorText(static_cast<DWORD>(error_));
 }
 
 long long RegularFile::ReadAt(uint64_t offset, void* buffer, size_t bytes) const {
@@ -334,24 +332,24 @@ bool WriteWholeFile(const std::string& native, const void* bytes, size_t size,
   Opened refused;
   if (!WideFromUtf8(native, wide, refused.error) ||
       !MayOpen(NativeWidePath(wide), true, full, refused)) {
-    problem = refused.notRegular ? "not a regular file" : ErrorText(refused.error);
+    problem = refused.notRegular ? "not a regular file" : SystemErrorText(refused.error);
     return false;
   }
   const HANDLE handle = CreateFileW(full.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    problem = ErrorText(GetLastError());
+    problem = SystemErrorText(GetLastError());
     return false;
   }
   Opened made;
   bool ok = IsRegular(handle, made);
-  if (!ok) problem = made.notRegular ? "not a regular file" : ErrorText(made.error);
+  if (!ok) problem = made.notRegular ? "not a regular file" : SystemErrorText(made.error);
   size_t done = 0;
   while (ok && done < size) {
     const auto ask = static_cast<DWORD>(std::min<size_t>(size - done, DWORD{1} << 30));
     DWORD put = 0;
     if (!WriteFile(handle, static_cast<const uint8_t*>(bytes) + done, ask, &put, nullptr)) {
-      problem = ErrorText(GetLastError());
+      problem = SystemErrorText(GetLastError());
       ok = false;
     } else if (put == 0) {
       problem = "no room is left for it";
@@ -361,7 +359,7 @@ bool WriteWholeFile(const std::string& native, const void* bytes, size_t size,
     }
   }
   if (!CloseHandle(handle) && ok) {
-    problem = ErrorText(GetLastError());
+    problem = SystemErrorText(GetLastError());
     ok = false;
   }
   return ok;
